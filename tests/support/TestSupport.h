@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers shared by the test suites: scratch folders, files and environment.
+#include <string>
+
+namespace testing_support {
+
+// A fresh empty folder under the system's temporary folder, removed on destruction.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir &) = delete;
+  TempDir &operator=(const TempDir &) = delete;
+  const std::string &path() const { return dir; }
+  std::string file(const std::string &name) const { return dir + "/" + name; }
+
+private:
+  std::string dir;
+};
+
+std::string readFile(const std::string &path);
+void writeFile(const std::string &path, const std::string &text);
+
+// Sets an environment variable for the lifetime of the object, then restores it.
+class ScopedEnv {
+public:
+  ScopedEnv(const std::string &name, const std::string &value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv &) = delete;
+  ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+  std::string name;
+  bool had_value;
+  std::string old_value;
+};
+
+} // namespace testing_support

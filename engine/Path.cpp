@@ -1,0 +1,38 @@
+#include "Path.h"
+
+#include <cstddef>
+
+namespace tq {
+
+Path::Path() : nodes(), index(0) {}
+
+void Path::setNodes(const std::vector<Vector> &new_nodes) { nodes = new_nodes; }
+
+int Path::getIndex() const { return index; }
+
+int Path::setIndex(int new_index) {
+  if (new_index < 0 || new_index >= nodeCount()) {
+    return -1;
+  }
+  index = new_index;
+  return 0;
+}
+
+Vector Path::getCurrentNode() const {
+  if (isDone()) {
+    return Vector();
+  }
+  return nodes[static_cast<std::size_t>(index)];
+}
+
+void Path::next() {
+  if (index < nodeCount()) {
+    index++;
+  }
+}
+
+bool Path::isDone() const { return index >= nodeCount(); }
+
+int Path::nodeCount() const { return static_cast<int>(nodes.size()); }
+
+} // namespace tq

@@ -1,0 +1,21 @@
+#pragma once
+// The few operating-system services the game loop needs: a fine timer resolution,
+// a sleep of whole milliseconds and a monotonic clock in microseconds.
+
+namespace tq {
+
+// Result of a timer-resolution request that the system refuses.
+const int TIMER_RESOLUTION_REFUSED = 97;
+
+// Asks for (and releases) a system timer resolution of the given milliseconds.
+// Both return 0 when the resolution is in force, TIMER_RESOLUTION_REFUSED otherwise.
+int requestTimerResolution(int milliseconds);
+int releaseTimerResolution(int milliseconds);
+
+// Suspends the calling thread for at least the given whole milliseconds (nothing for 0 or less).
+void sleepMilliseconds(int milliseconds);
+
+// Microseconds on a clock that never jumps; only differences of two readings mean anything.
+long long clockMicroseconds();
+
+} // namespace tq

@@ -1,0 +1,27 @@
+#pragma once
+// Measures time within a game-loop step in microseconds. Reads the platform's monotonic
+// clock unless given another time source.
+#include <functional>
+
+namespace tq {
+
+// A reading in microseconds; only differences of two readings mean anything.
+using TimeSource = std::function<long long()>;
+
+class Clock {
+public:
+  // Resets to now.
+  Clock();
+  explicit Clock(TimeSource time_source);
+
+  // Microseconds since the last reset; resets to now.
+  int delta();
+  // Microseconds since the last reset.
+  int split() const;
+
+private:
+  TimeSource time_source;
+  long long previous_time;
+};
+
+} // namespace tq

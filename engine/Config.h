@@ -1,0 +1,77 @@
+#pragma once
+// The engine's settings: built-in defaults, replaced by the keys of one key:value
+// configuration file read at start-up. The single instance is created on first use.
+#include <string>
+
+namespace tq {
+
+// Default file names, all in the working directory: the configuration file (read when
+// TARQUEL_CONFIG is not set), the log file and the font file.
+extern const char *const CONFIG_FILENAME;
+extern const char *const LOGFILE_NAME;
+extern const char *const FONT_FILENAME;
+// Environment variable naming another configuration file.
+extern const char *const CONFIG_ENVIRONMENT_VARIABLE;
+
+class Config {
+public:
+  static Config &getInstance();
+
+  // Takes the settings from text, or from the configuration file when text is empty.
+  // Keys that are absent keep their current values.
+  void loadConfig(std::string text);
+  // The configuration file's lines joined without separator (comments and empty lines left
+  // out), or an empty string if the file cannot be opened.
+  std::string readConfig();
+  // Writes every setting to the log at level 1.
+  void printOut();
+
+  int getWindowHorizontalPixels() const { return window_horizontal_pixels; }
+  int getWindowVerticalPixels() const { return window_vertical_pixels; }
+  int getWindowHorizontalChars() const { return window_horizontal_chars; }
+  int getWindowVerticalChars() const { return window_vertical_chars; }
+  int getWindowStyle() const { return window_style; }
+  int getWindowBackgroundColor() const { return window_background_color; }
+  int getFrameTime() const { return frame_time; }
+  float getFontScale() const { return font_scale; }
+  std::string getWindowTitle() const { return window_title; }
+  bool getShowMouse() const { return show_mouse; }
+  bool getHeadless() const { return headless; }
+  std::string getFontFile() const { return font_file; }
+  std::string getLogFile() const { return logfile; }
+  int getRandomSeed() const { return random_seed; }
+  bool getNetworking() const { return networking; }
+
+private:
+  Config() = default;
+  Config(const Config &) = delete;
+  Config &operator=(const Config &) = delete;
+
+  void applyEntries();
+  void applyWindowColor(const std::string &value);
+  void applyWindowStyle(const std::string &value);
+
+  std::string config;
+  int window_horizontal_pixels = 1024;
+  int window_vertical_pixels = 768;
+  int window_horizontal_chars = 80;
+  int window_vertical_chars = 24;
+  // SFML style bits: title bar (1) and close button (4).
+  int window_style = 5;
+  int window_background_color = 0;
+  int frame_time = 33;
+  float font_scale = 2.0f;
+  std::string window_title = "Tarquel";
+  bool show_mouse = false;
+  bool headless = false;
+  std::string font_file = FONT_FILENAME;
+  std::string logfile = LOGFILE_NAME;
+  int random_seed = 0;
+  bool networking = false;
+  int quadtree_threshold = 1;
+  int quadtree_depth = 10;
+  int grid_width = 20;
+  int grid_height = 8;
+};
+
+} // namespace tq

@@ -18,6 +18,8 @@ int Clock::delta() {
   return elapsed;
 }
 
-int Clock::split() const { return static_cast<int>(time_source() - previous_time); }
+int Clock::split() const {
+  return static_cast<int>(time_source() - previous_time);
+}
 
 } // namespace tq

@@ -40,7 +40,9 @@ void applyString(const std::string &value, std::string &member) {
     member = value;
 }
 
-const char *boolText(bool value) { return value ? "true" : "false"; }
+const char *boolText(bool value) {
+  return value ? "true" : "false";
+}
 
 } // namespace
 

@@ -28,6 +28,8 @@ void FramePacer::sleepOffFrame(const Clock &clock, int step_count) {
   }
 }
 
-int FramePacer::getAdjustTime() const { return adjust_time; }
+int FramePacer::getAdjustTime() const {
+  return adjust_time;
+}
 
 } // namespace tq

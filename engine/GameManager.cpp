@@ -23,7 +23,9 @@ GameManager &GameManager::getInstance() {
   return game_manager;
 }
 
-bool GameManager::isValid(std::string event_type) const { return event_type == STEP_EVENT; }
+bool GameManager::isValid(std::string event_type) const {
+  return event_type == STEP_EVENT;
+}
 
 int GameManager::startUp() {
   LogManager &log_manager = LogManager::getInstance();
@@ -52,8 +54,8 @@ int GameManager::startUp() {
 
   seedRandom(config.getRandomSeed());
   if (requestTimerResolution(1) == TIMER_RESOLUTION_REFUSED)
-    log_manager.writeLog(1,
-                         "GameManager()::startUp(): Warning!  timeBeginPeriod() cannot accept 1 msec.");
+    log_manager.writeLog(
+        1, "GameManager()::startUp(): Warning!  timeBeginPeriod() cannot accept 1 msec.");
 
   game_over = false;
   Manager::startUp();
@@ -77,8 +79,8 @@ void GameManager::shutDown() {
   LogManager &log_manager = LogManager::getInstance();
   game_over = true;
   if (releaseTimerResolution(1) == TIMER_RESOLUTION_REFUSED)
-    log_manager.writeLog(1,
-                         "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
+    log_manager.writeLog(
+        1, "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
 
   // The services stop in reverse start order: path, world, resource, network (only when
   // networking is configured), input, display.
@@ -105,13 +107,21 @@ void GameManager::run() {
   LogManager::getInstance().writeLog(1, "GameManager::run(): end of game loop");
 }
 
-void GameManager::setGameOver(bool new_game_over) { game_over = new_game_over; }
+void GameManager::setGameOver(bool new_game_over) {
+  game_over = new_game_over;
+}
 
-bool GameManager::getGameOver() const { return game_over; }
+bool GameManager::getGameOver() const {
+  return game_over;
+}
 
-int GameManager::getFrameTime() const { return frame_time; }
+int GameManager::getFrameTime() const {
+  return frame_time;
+}
 
-int GameManager::getStepCount() const { return step_count; }
+int GameManager::getStepCount() const {
+  return step_count;
+}
 
 void GameManager::setLoopTiming(TimeSource new_time_source, Sleeper new_sleep) {
   time_source = std::move(new_time_source);

@@ -12,8 +12,7 @@ namespace tq {
 const char *const LOG_ENVIRONMENT_VARIABLE = "TARQUEL_LOG";
 
 LogManager::LogManager()
-    : do_flush(false), log_level(0), log_time_string(true), log_step_count(true),
-      p_file(nullptr) {
+    : do_flush(false), log_level(0), log_time_string(true), log_step_count(true), p_file(nullptr) {
   setType("LogManager");
 }
 
@@ -54,19 +53,29 @@ void LogManager::shutDown() {
   }
 }
 
-void LogManager::setFlush(bool new_do_flush) { do_flush = new_do_flush; }
+void LogManager::setFlush(bool new_do_flush) {
+  do_flush = new_do_flush;
+}
 
-bool LogManager::getFlush() const { return do_flush; }
+bool LogManager::getFlush() const {
+  return do_flush;
+}
 
-void LogManager::setLogLevel(int new_log_level) { log_level = new_log_level; }
+void LogManager::setLogLevel(int new_log_level) {
+  log_level = new_log_level;
+}
 
-int LogManager::getLogLevel() const { return log_level; }
+int LogManager::getLogLevel() const {
+  return log_level;
+}
 
 void LogManager::setLogTimeString(bool new_log_time_string) {
   log_time_string = new_log_time_string;
 }
 
-void LogManager::setLogStepCount(bool new_log_step_count) { log_step_count = new_log_step_count; }
+void LogManager::setLogStepCount(bool new_log_step_count) {
+  log_step_count = new_log_step_count;
+}
 
 int LogManager::writeLog(int level, const char *fmt, ...) const {
   va_list args;

@@ -28,7 +28,9 @@ int deliverToActive(const ObjectList &list, const Event *p_event) {
 }
 #else
 // A build without the Object class has no object that could have registered.
-int deliverToActive(const ObjectList &, const Event *) { return 0; }
+int deliverToActive(const ObjectList &, const Event *) {
+  return 0;
+}
 #endif
 
 } // namespace
@@ -37,7 +39,9 @@ Manager::Manager() : type("Manager"), event_count(0), is_started(false) {}
 
 Manager::~Manager() = default;
 
-bool Manager::isValid(std::string) const { return false; }
+bool Manager::isValid(std::string) const {
+  return false;
+}
 
 int Manager::startUp() {
   if (is_started)
@@ -54,17 +58,24 @@ void Manager::shutDown() {
   is_started = false;
 }
 
-std::string Manager::getType() const { return type; }
+std::string Manager::getType() const {
+  return type;
+}
 
-void Manager::setType(std::string new_type) { type = new_type; }
+void Manager::setType(std::string new_type) {
+  type = new_type;
+}
 
-bool Manager::isStarted() const { return is_started; }
+bool Manager::isStarted() const {
+  return is_started;
+}
 
 int Manager::onEvent(const Event *p_event) const {
   std::string event_type = p_event->getType();
   if (event_type == UNDEFINED_EVENT) {
-    LogManager::getInstance().writeLog(1, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.",
-                                       type.c_str(), event_type.c_str());
+    LogManager::getInstance().writeLog(
+        1, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.", type.c_str(),
+        event_type.c_str());
     return 0;
   }
   if (!isValid(event_type)) {

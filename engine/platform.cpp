@@ -10,13 +10,19 @@ namespace {
 
 // Linux sleeps and clocks already have (at least) millisecond resolution, so a request for
 // 1 ms or coarser is granted as it stands; a finer one cannot be honoured.
-int checkResolution(int milliseconds) { return milliseconds >= 1 ? 0 : TIMER_RESOLUTION_REFUSED; }
+int checkResolution(int milliseconds) {
+  return milliseconds >= 1 ? 0 : TIMER_RESOLUTION_REFUSED;
+}
 
 } // namespace
 
-int requestTimerResolution(int milliseconds) { return checkResolution(milliseconds); }
+int requestTimerResolution(int milliseconds) {
+  return checkResolution(milliseconds);
+}
 
-int releaseTimerResolution(int milliseconds) { return checkResolution(milliseconds); }
+int releaseTimerResolution(int milliseconds) {
+  return checkResolution(milliseconds);
+}
 
 void sleepMilliseconds(int milliseconds) {
   if (milliseconds <= 0)

@@ -137,7 +137,9 @@ std::string match(std::string list, std::string key) {
   return "";
 }
 
-std::string toString(int i) { return std::to_string(i); }
+std::string toString(int i) {
+  return std::to_string(i);
+}
 
 std::string toString(float f) {
   std::ostringstream text;
@@ -147,7 +149,9 @@ std::string toString(float f) {
   return text.str();
 }
 
-std::string toString(bool b) { return b ? "true" : "false"; }
+std::string toString(bool b) {
+  return b ? "true" : "false";
+}
 
 const char *getTimeString() {
   // Eight characters and the terminator, or the twelve of the error text.

@@ -1,12 +1,12 @@
+#include "LogManager.h"
 #include "Config.h"
 #include "GameManager.h"
-#include "LogManager.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 
 using testing::internal::CaptureStderr;

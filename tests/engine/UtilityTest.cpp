@@ -1,6 +1,6 @@
+#include "utility.h"
 #include "LogManager.h"
 #include "TestSupport.h"
-#include "utility.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +19,13 @@ struct MatchCase {
 
 TEST(Match, LooksKeysUpInTheParsedList) {
   const MatchCase cases[] = {
-      {"a:1,b:2", "b", "2"},
-      {"a:1, b : 2", "b", "2"},
-      {"a:1,,b:2", "a", "1"},
-      {"a:1,,b:2", "b", "2"},
-      {",a:1,b:2,", "b", "2"},
-      {"a:1:9", "a", "1"},
-      {"a,", "a", ""},
-      {"a:1,a:2", "a", "1"},
-      {"a::1", "a", "1"},
-      {"x:1,:,y:2", "x", "1"},
-      {"x:1,:,y:2", "y", ""},
-      {"a:1,b:2", "c", ""},
-      {"Key:1", "key", ""},
-      {"title:My Game\t\r\n,", "title", "MyGame"},
+      {"a:1,b:2", "b", "2"},   {"a:1, b : 2", "b", "2"},
+      {"a:1,,b:2", "a", "1"},  {"a:1,,b:2", "b", "2"},
+      {",a:1,b:2,", "b", "2"}, {"a:1:9", "a", "1"},
+      {"a,", "a", ""},         {"a:1,a:2", "a", "1"},
+      {"a::1", "a", "1"},      {"x:1,:,y:2", "x", "1"},
+      {"x:1,:,y:2", "y", ""},  {"a:1,b:2", "c", ""},
+      {"Key:1", "key", ""},    {"title:My Game\t\r\n,", "title", "MyGame"},
   };
   for (const MatchCase &c : cases) {
     SCOPED_TRACE(std::string(c.list) + " / " + c.key);
@@ -40,7 +33,9 @@ TEST(Match, LooksKeysUpInTheParsedList) {
   }
 }
 
-TEST(Match, EmptyTextBeforeAnyParseFindsNothing) { EXPECT_EQ(tq::match("", "a"), ""); }
+TEST(Match, EmptyTextBeforeAnyParseFindsNothing) {
+  EXPECT_EQ(tq::match("", "a"), "");
+}
 
 TEST(Match, EmptyTextLooksUpInTheLastParsedList) {
   EXPECT_EQ(tq::match("a:1,b:2", "b"), "2");
@@ -97,8 +92,13 @@ TEST(ToString, FormatsNumbersAndBooleans) {
   EXPECT_EQ(tq::toString(true), "true");
   EXPECT_EQ(tq::toString(false), "false");
   const std::pair<float, const char *> floats[] = {
-      {0.1f, "0.1"},   {100.0f, "100"}, {0.5f, "0.5"},           {10.0f, "10"},
-      {0.25f, "0.25"}, {-1.5f, "-1.5"}, {1234567.0f, "1.23457e+06"},
+      {0.1f, "0.1"},
+      {100.0f, "100"},
+      {0.5f, "0.5"},
+      {10.0f, "10"},
+      {0.25f, "0.25"},
+      {-1.5f, "-1.5"},
+      {1234567.0f, "1.23457e+06"},
   };
   for (const auto &[value, expected] : floats) {
     SCOPED_TRACE(expected);

@@ -1,5 +1,7 @@
 #include "EventNetwork.h"
 
+#include "LogManager.h"
+
 namespace tq {
 
 const std::string NETWORK_EVENT = "tq-network";
@@ -15,20 +17,32 @@ EventNetwork::EventNetwork(NetworkEventLabel init_label)
 
 void EventNetwork::setLabel(NetworkEventLabel new_label) {
   if (new_label < UNDEFINED_NETWORK_EVENT || new_label > NETWORK_DATA) {
+    LogManager::getInstance().writeLog("EventNetwork::setLabel(): Undefined type (%d).",
+                                       static_cast<int>(new_label));
     label = UNDEFINED_NETWORK_EVENT;
     return;
   }
   label = new_label;
 }
 
-NetworkEventLabel EventNetwork::getLabel() const { return label; }
+NetworkEventLabel EventNetwork::getLabel() const {
+  return label;
+}
 
-void EventNetwork::setSocketIndex(int new_socket_index) { socket_index = new_socket_index; }
+void EventNetwork::setSocketIndex(int new_socket_index) {
+  socket_index = new_socket_index;
+}
 
-int EventNetwork::getSocketIndex() const { return socket_index; }
+int EventNetwork::getSocketIndex() const {
+  return socket_index;
+}
 
-void EventNetwork::setBytes(int new_bytes) { bytes = new_bytes; }
+void EventNetwork::setBytes(int new_bytes) {
+  bytes = new_bytes;
+}
 
-int EventNetwork::getBytes() const { return bytes; }
+int EventNetwork::getBytes() const {
+  return bytes;
+}
 
 } // namespace tq

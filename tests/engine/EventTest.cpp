@@ -7,6 +7,8 @@
 #include "EventPath.h"
 #include "EventStep.h"
 #include "EventView.h"
+#include "LogManager.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +52,8 @@ TEST(Event, EachClassCarriesItsType) {
       std::make_unique<EventNetwork>(NETWORK_ACCEPT),
       std::make_unique<EventPath>(),
   };
-  const std::string expected[] = {"tq-undefined", "tq-step",     "tq-collision",
-                                  "tq-out",       "tq-view",     "tq-keyboard",
-                                  "tq-mouse",     "tq-network",  "tq-path"};
+  const std::string expected[] = {"tq-undefined", "tq-step",  "tq-collision", "tq-out", "tq-view",
+                                  "tq-keyboard",  "tq-mouse", "tq-network",   "tq-path"};
   for (size_t i = 0; i < std::size(events); i++) {
     EXPECT_EQ(expected[i], events[i]->getType());
   }
@@ -102,24 +103,42 @@ TEST(Event, KeyValuesAreFixed) {
     Key key;
     int expected;
   } cases[] = {
-      {"UNDEFINED_KEY", UNDEFINED_KEY, -1}, {"SPACE", SPACE, 0},
-      {"ENTER", ENTER, 1},                  {"ESCAPE", ESCAPE, 2},
-      {"TAB", TAB, 3},                      {"LEFT_ARROW", LEFT_ARROW, 4},
-      {"RIGHT_ARROW", RIGHT_ARROW, 5},      {"UP_ARROW", UP_ARROW, 6},
-      {"DOWN_ARROW", DOWN_ARROW, 7},        {"PAUSE", PAUSE, 8},
-      {"MINUS", MINUS, 9},                  {"PLUS", PLUS, 10},
-      {"TILDE", TILDE, 11},                 {"PERIOD", PERIOD, 12},
-      {"COMMA", COMMA, 13},                 {"SLASH", SLASH, 14},
-      {"EQUAL", EQUAL, 15},                 {"BACKSLASH", BACKSLASH, 16},
-      {"MULTIPLY", MULTIPLY, 17},           {"QUOTE", QUOTE, 18},
-      {"SEMICOLON", SEMICOLON, 19},         {"LEFT_CONTROL", LEFT_CONTROL, 20},
-      {"RIGHT_CONTROL", RIGHT_CONTROL, 21}, {"LEFT_SHIFT", LEFT_SHIFT, 22},
-      {"RIGHT_SHIFT", RIGHT_SHIFT, 23},     {"F1", F1, 24},
-      {"F12", F12, 35},                     {"A", A, 36},
-      {"D", D, 39},                         {"S", S, 54},
-      {"W", W, 58},                         {"Z", Z, 61},
-      {"NUM1", NUM1, 62},                   {"NUM9", NUM9, 70},
-      {"NUM0", NUM0, 71},                   {"BACKSPACE", BACKSPACE, 72},
+      {"UNDEFINED_KEY", UNDEFINED_KEY, -1},
+      {"SPACE", SPACE, 0},
+      {"ENTER", ENTER, 1},
+      {"ESCAPE", ESCAPE, 2},
+      {"TAB", TAB, 3},
+      {"LEFT_ARROW", LEFT_ARROW, 4},
+      {"RIGHT_ARROW", RIGHT_ARROW, 5},
+      {"UP_ARROW", UP_ARROW, 6},
+      {"DOWN_ARROW", DOWN_ARROW, 7},
+      {"PAUSE", PAUSE, 8},
+      {"MINUS", MINUS, 9},
+      {"PLUS", PLUS, 10},
+      {"TILDE", TILDE, 11},
+      {"PERIOD", PERIOD, 12},
+      {"COMMA", COMMA, 13},
+      {"SLASH", SLASH, 14},
+      {"EQUAL", EQUAL, 15},
+      {"BACKSLASH", BACKSLASH, 16},
+      {"MULTIPLY", MULTIPLY, 17},
+      {"QUOTE", QUOTE, 18},
+      {"SEMICOLON", SEMICOLON, 19},
+      {"LEFT_CONTROL", LEFT_CONTROL, 20},
+      {"RIGHT_CONTROL", RIGHT_CONTROL, 21},
+      {"LEFT_SHIFT", LEFT_SHIFT, 22},
+      {"RIGHT_SHIFT", RIGHT_SHIFT, 23},
+      {"F1", F1, 24},
+      {"F12", F12, 35},
+      {"A", A, 36},
+      {"D", D, 39},
+      {"S", S, 54},
+      {"W", W, 58},
+      {"Z", Z, 61},
+      {"NUM1", NUM1, 62},
+      {"NUM9", NUM9, 70},
+      {"NUM0", NUM0, 71},
+      {"BACKSPACE", BACKSPACE, 72},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(c.expected, c.key) << c.name;
@@ -217,15 +236,45 @@ TEST(Event, NetworkAcceptsEveryDefinedLabel) {
   }
 }
 
-TEST(Event, NetworkStoresUndefinedForUnknownLabel) {
+namespace {
+
+// The log manager writing into a fresh temporary file, read back with logText().
+class EventLog : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(0, LogManager::getInstance().startUp());
+    LogManager::getInstance().setFlush(true);
+  }
+  void TearDown() override { LogManager::getInstance().shutDown(); }
+
+  std::string logText() const { return testing_support::readFile(path); }
+
+  testing_support::TempDir dir;
+  std::string path = dir.file("tarquel.log");
+  testing_support::ScopedEnv log_variable{"TARQUEL_LOG", path};
+};
+
+} // namespace
+
+TEST_F(EventLog, NetworkStoresUndefinedForUnknownLabel) {
   EventNetwork network(static_cast<NetworkEventLabel>(7));
   EXPECT_EQ(UNDEFINED_NETWORK_EVENT, network.getLabel());
   EXPECT_EQ(-1, network.getSocketIndex());
   EXPECT_EQ(0, network.getBytes());
+  EXPECT_NE(std::string::npos, logText().find("EventNetwork::setLabel(): Undefined type (7).\n"))
+      << logText();
 
   network.setLabel(NETWORK_DATA);
   network.setLabel(static_cast<NetworkEventLabel>(-2));
   EXPECT_EQ(UNDEFINED_NETWORK_EVENT, network.getLabel());
+  EXPECT_NE(std::string::npos, logText().find("EventNetwork::setLabel(): Undefined type (-2).\n"));
+}
+
+TEST_F(EventLog, NetworkAcceptsDefinedLabelsSilently) {
+  EventNetwork network(UNDEFINED_NETWORK_EVENT);
+  network.setLabel(NETWORK_RESERVED);
+  EXPECT_EQ(NETWORK_RESERVED, network.getLabel());
+  EXPECT_EQ(std::string::npos, logText().find("EventNetwork")) << logText();
 }
 
 TEST(Event, PathStartsEmptyWithNoResult) {

@@ -1,14 +1,20 @@
 #include "Path.h"
 
+#include "utility.h"
+
 #include <cstddef>
 
 namespace tq {
 
 Path::Path() : nodes(), index(0) {}
 
-void Path::setNodes(const std::vector<Vector> &new_nodes) { nodes = new_nodes; }
+void Path::setNodes(const std::vector<Vector> &new_nodes) {
+  nodes = new_nodes;
+}
 
-int Path::getIndex() const { return index; }
+int Path::getIndex() const {
+  return index;
+}
 
 int Path::setIndex(int new_index) {
   if (new_index < 0 || new_index >= nodeCount()) {
@@ -31,8 +37,23 @@ void Path::next() {
   }
 }
 
-bool Path::isDone() const { return index >= nodeCount(); }
+bool Path::isDone() const {
+  return index >= nodeCount();
+}
 
-int Path::nodeCount() const { return static_cast<int>(nodes.size()); }
+int Path::nodeCount() const {
+  return static_cast<int>(nodes.size());
+}
+
+std::string toString(Path path) {
+  std::string text;
+  path.setIndex(0);
+  while (!path.isDone()) {
+    const Vector node = path.getCurrentNode();
+    text += toString(node.getX()) + " " + toString(node.getY()) + "|";
+    path.next();
+  }
+  return text;
+}
 
 } // namespace tq

@@ -2,6 +2,7 @@
 
 #include "Vector.h"
 
+#include <string>
 #include <vector>
 
 namespace tq {
@@ -30,5 +31,8 @@ private:
   std::vector<Vector> nodes;
   int index;
 };
+
+// The waypoints as text, each "x y|", from the first whatever the path's index.
+std::string toString(Path path);
 
 } // namespace tq

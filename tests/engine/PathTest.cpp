@@ -73,3 +73,22 @@ TEST(Path, CopiesAreIndependent) {
   EXPECT_EQ(Vector(1, 2), original.getCurrentNode());
   EXPECT_EQ(1, copy.getIndex());
 }
+
+TEST(Path, TextFormListsEveryWaypoint) {
+  EXPECT_EQ("1 2|3.5 4|", toString(twoNodePath()));
+  EXPECT_EQ("", toString(Path()));
+
+  Path path;
+  path.setNodes({Vector(-0.25f, 100), Vector(1234567, 0)});
+  EXPECT_EQ("-0.25 100|1.23457e+06 0|", toString(path));
+}
+
+TEST(Path, TextFormIgnoresAndKeepsTheIndex) {
+  Path path = twoNodePath();
+  path.next();
+  path.next();
+  ASSERT_TRUE(path.isDone());
+  EXPECT_EQ("1 2|3.5 4|", toString(path));
+  EXPECT_EQ(2, path.getIndex());
+  EXPECT_TRUE(path.isDone());
+}

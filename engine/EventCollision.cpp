@@ -9,10 +9,16 @@ EventCollision::EventCollision(Object *p_o1, Object *p_o2, Vector position)
   setType(COLLISION_EVENT);
 }
 
-Object *EventCollision::getObject1() const { return p_obj1; }
+Object *EventCollision::getObject1() const {
+  return p_obj1;
+}
 
-Object *EventCollision::getObject2() const { return p_obj2; }
+Object *EventCollision::getObject2() const {
+  return p_obj2;
+}
 
-Vector EventCollision::getPosition() const { return pos; }
+Vector EventCollision::getPosition() const {
+  return pos;
+}
 
 } // namespace tq

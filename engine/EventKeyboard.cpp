@@ -11,14 +11,20 @@ EventKeyboard::EventKeyboard()
 
 EventKeyboard::~EventKeyboard() = default;
 
-void EventKeyboard::setKey(Keyboard::Key new_key) { key_val = new_key; }
+void EventKeyboard::setKey(Keyboard::Key new_key) {
+  key_val = new_key;
+}
 
-Keyboard::Key EventKeyboard::getKey() const { return key_val; }
+Keyboard::Key EventKeyboard::getKey() const {
+  return key_val;
+}
 
 void EventKeyboard::setKeyboardAction(EventKeyboardAction new_action) {
   keyboard_action = new_action;
 }
 
-EventKeyboardAction EventKeyboard::getKeyboardAction() const { return keyboard_action; }
+EventKeyboardAction EventKeyboard::getKeyboardAction() const {
+  return keyboard_action;
+}
 
 } // namespace tq

@@ -4,6 +4,8 @@ namespace tq {
 
 const std::string OUT_EVENT = "tq-out";
 
-EventOut::EventOut() { setType(OUT_EVENT); }
+EventOut::EventOut() {
+  setType(OUT_EVENT);
+}
 
 } // namespace tq

@@ -4,8 +4,12 @@ namespace tq {
 
 const std::string STEP_EVENT = "tq-step";
 
-EventStep::EventStep(int init_step_count) : step_count(init_step_count) { setType(STEP_EVENT); }
+EventStep::EventStep(int init_step_count) : step_count(init_step_count) {
+  setType(STEP_EVENT);
+}
 
-int EventStep::getStepCount() const { return step_count; }
+int EventStep::getStepCount() const {
+  return step_count;
+}
 
 } // namespace tq

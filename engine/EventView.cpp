@@ -9,10 +9,16 @@ EventView::EventView(std::string init_tag, int init_value, bool init_delta)
   setType(VIEW_EVENT);
 }
 
-std::string EventView::getTag() const { return tag; }
+std::string EventView::getTag() const {
+  return tag;
+}
 
-int EventView::getValue() const { return value; }
+int EventView::getValue() const {
+  return value;
+}
 
-bool EventView::getDelta() const { return delta; }
+bool EventView::getDelta() const {
+  return delta;
+}
 
 } // namespace tq

@@ -28,7 +28,9 @@ ObjectList &ObjectList::operator=(const ObjectList &other) {
   return *this;
 }
 
-ObjectList::~ObjectList() { std::free(items); }
+ObjectList::~ObjectList() {
+  std::free(items);
+}
 
 void ObjectList::copyFrom(const ObjectList &other) {
   count = 0;
@@ -87,13 +89,21 @@ int ObjectList::remove(Object *p_o) {
   return -1;
 }
 
-void ObjectList::clear() { count = 0; }
+void ObjectList::clear() {
+  count = 0;
+}
 
-bool ObjectList::isEmpty() const { return count == 0; }
+bool ObjectList::isEmpty() const {
+  return count == 0;
+}
 
-int ObjectList::getCount() const { return count; }
+int ObjectList::getCount() const {
+  return count;
+}
 
-int ObjectList::getCapacity() const { return capacity; }
+int ObjectList::getCapacity() const {
+  return capacity;
+}
 
 ObjectList ObjectList::operator+(ObjectList other) const {
   ObjectList sum(*this);

@@ -13,11 +13,17 @@ void ObjectListIterator::setList(const ObjectList *p_list) {
   index = 0;
 }
 
-void ObjectListIterator::first() { index = 0; }
+void ObjectListIterator::first() {
+  index = 0;
+}
 
-void ObjectListIterator::next() { index = std::min(index + 1, listCount()); }
+void ObjectListIterator::next() {
+  index = std::min(index + 1, listCount());
+}
 
-bool ObjectListIterator::isDone() const { return index >= listCount(); }
+bool ObjectListIterator::isDone() const {
+  return index >= listCount();
+}
 
 Object *ObjectListIterator::currentObject() const {
   if (index < listCount()) {
@@ -26,6 +32,8 @@ Object *ObjectListIterator::currentObject() const {
   return nullptr;
 }
 
-int ObjectListIterator::listCount() const { return list ? list->count : 0; }
+int ObjectListIterator::listCount() const {
+  return list ? list->count : 0;
+}
 
 } // namespace tq

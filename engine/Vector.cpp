@@ -8,13 +8,21 @@ Vector::Vector() : x(0), y(0) {}
 
 Vector::Vector(float init_x, float init_y) : x(init_x), y(init_y) {}
 
-float Vector::getX() const { return x; }
+float Vector::getX() const {
+  return x;
+}
 
-float Vector::getY() const { return y; }
+float Vector::getY() const {
+  return y;
+}
 
-void Vector::setX(float new_x) { x = new_x; }
+void Vector::setX(float new_x) {
+  x = new_x;
+}
 
-void Vector::setY(float new_y) { y = new_y; }
+void Vector::setY(float new_y) {
+  y = new_y;
+}
 
 void Vector::setXY(float new_x, float new_y) {
   x = new_x;
@@ -40,9 +48,13 @@ void Vector::scale(float s) {
   y *= s;
 }
 
-Vector Vector::operator+(const Vector &other) const { return Vector(x + other.x, y + other.y); }
+Vector Vector::operator+(const Vector &other) const {
+  return Vector(x + other.x, y + other.y);
+}
 
-Vector Vector::operator-(const Vector &other) const { return Vector(x - other.x, y - other.y); }
+Vector Vector::operator-(const Vector &other) const {
+  return Vector(x - other.x, y - other.y);
+}
 
 Vector &Vector::operator+=(const Vector &other) {
   x += other.x;
@@ -50,10 +62,16 @@ Vector &Vector::operator+=(const Vector &other) {
   return *this;
 }
 
-bool Vector::operator==(const Vector &other) const { return x == other.x && y == other.y; }
+bool Vector::operator==(const Vector &other) const {
+  return x == other.x && y == other.y;
+}
 
-bool Vector::operator!=(const Vector &other) const { return !(*this == other); }
+bool Vector::operator!=(const Vector &other) const {
+  return !(*this == other);
+}
 
-bool Vector::operator!() const { return x == 0 && y == 0; }
+bool Vector::operator!() const {
+  return x == 0 && y == 0;
+}
 
 } // namespace tq

@@ -16,10 +16,10 @@ bool boxIntersectsBox(Box a, Box b) {
   const float bx = b.getCorner().getX();
   const float by = b.getCorner().getY();
   // Two ranges overlap exactly when one of them starts inside the other.
-  const bool x_overlap = valueInRange(ax, bx, bx + b.getHorizontal()) ||
-                         valueInRange(bx, ax, ax + a.getHorizontal());
-  const bool y_overlap = valueInRange(ay, by, by + b.getVertical()) ||
-                         valueInRange(by, ay, ay + a.getVertical());
+  const bool x_overlap =
+      valueInRange(ax, bx, bx + b.getHorizontal()) || valueInRange(bx, ax, ax + a.getHorizontal());
+  const bool y_overlap =
+      valueInRange(ay, by, by + b.getVertical()) || valueInRange(by, ay, ay + a.getVertical());
   return x_overlap && y_overlap;
 }
 
@@ -29,6 +29,8 @@ float distance(Vector p1, Vector p2) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-bool valueInRange(float value, float min, float max) { return min <= value && value <= max; }
+bool valueInRange(float value, float min, float max) {
+  return min <= value && value <= max;
+}
 
 } // namespace tq

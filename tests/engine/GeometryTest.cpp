@@ -47,9 +47,9 @@ TEST(Geometry, BoxContainsPositionIncludesEdges) {
     Vector p;
     bool inside;
   } cases[] = {
-      {Vector(1, 2), true},         {Vector(4, 6), true},          {Vector(4, 2), true},
-      {Vector(1, 6), true},         {Vector(2.5f, 3.5f), true},    {Vector(4.001f, 6), false},
-      {Vector(4, 6.001f), false},   {Vector(0.999f, 2), false},    {Vector(1, 1.999f), false},
+      {Vector(1, 2), true},          {Vector(4, 6), true},       {Vector(4, 2), true},
+      {Vector(1, 6), true},          {Vector(2.5f, 3.5f), true}, {Vector(4.001f, 6), false},
+      {Vector(4, 6.001f), false},    {Vector(0.999f, 2), false}, {Vector(1, 1.999f), false},
       {Vector(-2.5f, -3.5f), false},
   };
   for (const auto &c : cases) {

@@ -19,6 +19,13 @@ public:
   bool isValid(std::string) const override { return true; }
 };
 
+// A manager whose acceptance of types can be switched off after registrations were made.
+class SwitchableManager : public tq::Manager {
+public:
+  bool isValid(std::string) const override { return accepting; }
+  bool accepting = true;
+};
+
 // Distinct addresses standing in for objects; the interest table stores them and never looks
 // inside while nothing is dispatched.
 tq::Object *fakeObject(int n) {
@@ -87,6 +94,15 @@ TEST_F(ManagerLog, UndefinedEventReachesNobody) {
 TEST_F(ManagerLog, EventOfATypeItDoesNotHandleReachesNobody) {
   tq::Manager manager;
   tq::EventStep step(0);
+  EXPECT_EQ(manager.onEvent(&step), 0);
+  EXPECT_EQ(logged(), "   0 Manager(Manager)::onEvent(): Error! Event type tq-step not valid.\n");
+}
+
+TEST_F(ManagerLog, RejectedTypeReachesNobodyEvenWhenRegistered) {
+  SwitchableManager manager;
+  ASSERT_EQ(manager.registerInterest(fakeObject(0), "tq-step"), 0);
+  manager.accepting = false;
+  tq::EventStep step(3);
   EXPECT_EQ(manager.onEvent(&step), 0);
   EXPECT_EQ(logged(), "   0 Manager(Manager)::onEvent(): Error! Event type tq-step not valid.\n");
 }

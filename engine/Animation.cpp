@@ -68,8 +68,8 @@ Box Animation::getBox() const {
 }
 
 std::string Animation::serialize(std::string attr) {
-  bool wanted = attr == "ALL" || (attr.empty() && modified) ||
-                attr.find("ANIMATION,") != std::string::npos;
+  bool wanted =
+      attr == "ALL" || (attr.empty() && modified) || attr.find("ANIMATION,") != std::string::npos;
   if (!wanted)
     return "";
   std::string text = "sprite_name:" + name + "," + "sprite_index:" + toString(index) + "," +

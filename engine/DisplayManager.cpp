@@ -5,12 +5,11 @@
 #include <new>
 #include <utility>
 
-// SFML aborts the process when it cannot reach an X server, so the display is probed first.
+// The X server is reached directly once, before SFML does.
 #include <X11/Xlib.h>
 
 #include "Config.h"
 #include "LogManager.h"
-#include "geometry.h"
 
 namespace tq {
 
@@ -18,17 +17,27 @@ namespace {
 
 const int WINDOW_BITS_PER_PIXEL = 32;
 
-bool canReachDisplay() {
-  ::Display *p_display = XOpenDisplay(nullptr);
-  if (!p_display)
-    return false;
-  XCloseDisplay(p_display);
-  return true;
-}
+// A connection to the X server held while SFML opens its own: SFML aborts the process when it
+// cannot reach the server, and a server whose only client leaves may reset and refuse the next.
+class ServerConnection {
+public:
+  ServerConnection() : p_display(XOpenDisplay(nullptr)) {}
+  ~ServerConnection() {
+    if (p_display)
+      XCloseDisplay(p_display);
+  }
+  ServerConnection(const ServerConnection &) = delete;
+  ServerConnection &operator=(const ServerConnection &) = delete;
+  bool isOpen() const { return p_display != nullptr; }
+
+private:
+  ::Display *p_display;
+};
 
 // Truncates toward zero; a value an int cannot hold (a window of zero cells gives infinity) is 0.
 int truncateToInt(float value) {
-  if (!std::isfinite(value) || std::fabs(value) > static_cast<float>(std::numeric_limits<int>::max()))
+  if (!std::isfinite(value) ||
+      std::fabs(value) > static_cast<float>(std::numeric_limits<int>::max()))
     return 0;
   return static_cast<int>(value);
 }
@@ -62,7 +71,8 @@ int DisplayManager::startUp() {
   window_vertical_chars = config.getWindowVerticalChars();
 
   if (config.getHeadless()) {
-    log_manager.writeLog(1, "DisplayManager::startUp(): not doing graphics since in headless mode.");
+    log_manager.writeLog(1,
+                         "DisplayManager::startUp(): not doing graphics since in headless mode.");
   } else if (openWindow() != 0 || prepareCharacter() != 0) {
     return -1;
   }
@@ -75,7 +85,8 @@ int DisplayManager::startUp() {
 int DisplayManager::openWindow() {
   LogManager &log_manager = LogManager::getInstance();
   const Config &config = Config::getInstance();
-  if (!canReachDisplay()) {
+  ServerConnection server;
+  if (!server.isOpen()) {
     log_manager.writeLog("DisplayManager::startUp(): Unable to allocate window!");
     return -1;
   }
@@ -161,10 +172,10 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char red, unsigne
   if (!p_window)
     return -1;
 
-  Vector view = worldToView(world_pos);
-  Vector pixel(view.getX() * charWidth(), view.getY() * charHeight());
-  LogManager::getInstance().writeLog(30, "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",
-                                     view.getX(), view.getY(), pixel.getX(), pixel.getY());
+  Vector pixel(world_pos.getX() * charWidth(), world_pos.getY() * charHeight());
+  LogManager::getInstance().writeLog(
+      30, "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)", world_pos.getX(),
+      world_pos.getY(), pixel.getX(), pixel.getY());
 
   // The cell's background sits a tenth of a cell left and a fifth of a cell below its corner,
   // where the font's glyphs actually fall.
@@ -178,8 +189,7 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char red, unsigne
   return 0;
 }
 
-int DisplayManager::drawString(Vector world_pos, std::string str, Justification just,
-                               Color color) {
+int DisplayManager::drawString(Vector world_pos, std::string str, Justification just, Color color) {
   if (!isStarted()) {
     LogManager::getInstance().writeLog("%s not started!", getType().c_str());
     return -1;
@@ -195,7 +205,8 @@ int DisplayManager::drawString(Vector world_pos, std::string str, Justification 
     start.setX(start.getX() - static_cast<float>(length));
 
   for (int i = 0; i < length; i++)
-    drawCh(Vector(start.getX() + static_cast<float>(i), start.getY()), str[static_cast<std::string::size_type>(i)], color);
+    drawCh(Vector(start.getX() + static_cast<float>(i), start.getY()),
+           str[static_cast<std::string::size_type>(i)], color);
   return 0;
 }
 
@@ -286,14 +297,16 @@ float charHeight() {
 
 Vector spacesToPixels(Vector spaces) {
   Vector pixels(spaces.getX() * charWidth(), spaces.getY() * charHeight());
-  LogManager::getInstance().writeLog(30, "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",
+  LogManager::getInstance().writeLog(30,
+                                     "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",
                                      spaces.getX(), spaces.getY(), pixels.getX(), pixels.getY());
   return pixels;
 }
 
 Vector pixelsToSpaces(Vector pixels) {
   Vector spaces(pixels.getX() / charWidth(), pixels.getY() / charHeight());
-  LogManager::getInstance().writeLog(30, "pixelsToSpaces(): pixels (%.2f,%.2f) = spaces (%.2f,%.2f)",
+  LogManager::getInstance().writeLog(30,
+                                     "pixelsToSpaces(): pixels (%.2f,%.2f) = spaces (%.2f,%.2f)",
                                      pixels.getX(), pixels.getY(), spaces.getX(), spaces.getY());
   return spaces;
 }

@@ -32,8 +32,7 @@ public:
   // Draws one character at a world position: its background cell, then the character itself.
   // -1 when not started, headless or without a window.
   int drawCh(Vector world_pos, char ch, Color color);
-  int drawCh(Vector world_pos, char ch, unsigned char red, unsigned char green,
-             unsigned char blue);
+  int drawCh(Vector world_pos, char ch, unsigned char red, unsigned char green, unsigned char blue);
   // Draws a string along one row, left-justified, centred or right-justified on the position.
   int drawString(Vector world_pos, std::string str, Justification just, Color color);
   // Shows the frame drawn since the last call, then clears the window to the background colour.

@@ -1,8 +1,10 @@
 #include "GameManager.h"
 
 #include "Config.h"
+#include "DisplayManager.h"
 #include "EventStep.h"
 #include "LogManager.h"
+#include "ResourceManager.h"
 #include "platform.h"
 
 #include <cstdlib>
@@ -51,6 +53,16 @@ int GameManager::startUp() {
 
   // The services start after those they need, in this order: display, input, network (only
   // when networking is configured), resource, world, path. The first failure ends start-up.
+  if (DisplayManager::getInstance().startUp() != 0) {
+    log_manager.writeLog("Error starting display manager!");
+    return -1;
+  }
+  log_manager.writeLog(1, "Display manager started.");
+  if (ResourceManager::getInstance().startUp() != 0) {
+    log_manager.writeLog("Error starting resource manager!");
+    return -1;
+  }
+  log_manager.writeLog(1, "Resource manager started.");
 
   seedRandom(config.getRandomSeed());
   if (requestTimerResolution(1) == TIMER_RESOLUTION_REFUSED)
@@ -84,6 +96,10 @@ void GameManager::shutDown() {
 
   // The services stop in reverse start order: path, world, resource, network (only when
   // networking is configured), input, display.
+  ResourceManager::getInstance().shutDown();
+  log_manager.writeLog(1, "Resource manager stopped");
+  DisplayManager::getInstance().shutDown();
+  log_manager.writeLog(1, "Display manager stopped");
 
   log_manager.writeLog("****************************************************");
   log_manager.writeLog("** Game engine stopped **");

@@ -37,20 +37,22 @@ struct SpriteHeader {
   int slowdown = 0;
 };
 
-void advanceLineNumber(int lines) { setLineNumber(getLineNumber() + lines); }
+void advanceLineNumber(int lines) {
+  setLineNumber(getLineNumber() + lines);
+}
 
 int readRequiredKey(std::deque<std::string> &lines, const char *key, int &value) {
   value = matchLineInt(lines, key);
   if (value != -1)
     return 0;
-  LogManager::getInstance().writeLog("ResourceManager::loadSprite(): Error! Missing '%s' in header.",
-                                     key);
+  LogManager::getInstance().writeLog(
+      "ResourceManager::loadSprite(): Error! Missing '%s' in header.", key);
   return -1;
 }
 
 void warnNoKey(const char *key) {
-  LogManager::getInstance().writeLog(5, "ResourceManager::loadSprite(): Warning! No '%s' in header.",
-                                     key);
+  LogManager::getInstance().writeLog(
+      5, "ResourceManager::loadSprite(): Warning! No '%s' in header.", key);
 }
 
 void logHeader(const SpriteHeader &header) {
@@ -120,7 +122,8 @@ int readColor(const std::string &name, Color &color) {
 std::unique_ptr<Sprite> createSprite(const SpriteHeader &header) {
   std::unique_ptr<Sprite> p_sprite(new (std::nothrow) Sprite(header.frames));
   if (!p_sprite) {
-    LogManager::getInstance().writeLog("ResourceManager::loadSprite(): Error! Unable to create Sprite.");
+    LogManager::getInstance().writeLog(
+        "ResourceManager::loadSprite(): Error! Unable to create Sprite.");
     return nullptr;
   }
   Color color = WHITE;
@@ -225,7 +228,9 @@ void logFrames(const Sprite &sprite) {
 
 } // namespace
 
-ResourceManager::ResourceManager() : sprite_count(0) { setType("ResourceManager"); }
+ResourceManager::ResourceManager() : sprite_count(0) {
+  setType("ResourceManager");
+}
 
 ResourceManager::~ResourceManager() = default;
 
@@ -260,8 +265,8 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
     return -1;
   }
   if (sprite_count == MAX_SPRITES) {
-    log_manager.writeLog("ResourceManager::loadSprite(): Error! Cannot add more Sprites (max is %d).",
-                         MAX_SPRITES);
+    log_manager.writeLog(
+        "ResourceManager::loadSprite(): Error! Cannot add more Sprites (max is %d).", MAX_SPRITES);
     log_manager.writeLog("ResourceManager::loadSprite(): Sprite '%s' not loaded.", label.c_str());
     return -1;
   }

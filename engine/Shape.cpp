@@ -8,7 +8,6 @@
 #include "Config.h"
 #include "DisplayManager.h"
 #include "LogManager.h"
-#include "geometry.h"
 
 namespace tq {
 
@@ -21,7 +20,8 @@ const std::size_t MAX_CIRCLE_POINTS = 10;
 
 // Truncates toward zero; a cell size that is not a number (display not started) gives 0.
 float truncateCellSize(float value) {
-  if (!std::isfinite(value) || std::fabs(value) > static_cast<float>(std::numeric_limits<int>::max()))
+  if (!std::isfinite(value) ||
+      std::fabs(value) > static_cast<float>(std::numeric_limits<int>::max()))
     return 0.0f;
   return static_cast<float>(static_cast<int>(value));
 }
@@ -74,7 +74,7 @@ void Shape::draw(Vector world_pos) {
     LogManager::getInstance().writeLog(5, "Shape::draw(): DisplayManager window not defined.");
     return;
   }
-  Vector pixel = spacesToPixels(worldToView(world_pos));
+  Vector pixel = spacesToPixels(world_pos);
   if (color != CUSTOM)
     colorToRGB(color, r, g, b);
 

@@ -63,9 +63,13 @@ void reportLine(const std::string &line) {
 
 } // namespace
 
-int getLineNumber() { return line_number; }
+int getLineNumber() {
+  return line_number;
+}
 
-void setLineNumber(int new_line_number) { line_number = new_line_number; }
+void setLineNumber(int new_line_number) {
+  line_number = new_line_number;
+}
 
 std::string getLine(std::istream &stream) {
   std::string line;

@@ -1,10 +1,12 @@
 #pragma once
 // Every public header of the engine, for games that want all of it.
 
+#include "Animation.h"
 #include "Box.h"
 #include "Clock.h"
 #include "Color.h"
 #include "Config.h"
+#include "DisplayManager.h"
 #include "Event.h"
 #include "EventCollision.h"
 #include "EventKeyboard.h"
@@ -14,6 +16,7 @@
 #include "EventPath.h"
 #include "EventStep.h"
 #include "EventView.h"
+#include "Frame.h"
 #include "FramePacer.h"
 #include "GameManager.h"
 #include "LogManager.h"
@@ -21,7 +24,11 @@
 #include "ObjectList.h"
 #include "ObjectListIterator.h"
 #include "Path.h"
+#include "ResourceManager.h"
+#include "Shape.h"
+#include "Sprite.h"
 #include "Vector.h"
 #include "geometry.h"
 #include "platform.h"
+#include "spriteFile.h"
 #include "utility.h"

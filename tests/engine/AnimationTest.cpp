@@ -158,7 +158,8 @@ protected:
 
 TEST_F(AnimationWithResources, DeserializeSetsTheSpriteThenTheIndexAndCount) {
   Animation animation;
-  EXPECT_EQ(animation.deserialize("id:4,sprite_name:example,sprite_index:1,sprite_slowdown_count:3,"), 0);
+  EXPECT_EQ(
+      animation.deserialize("id:4,sprite_name:example,sprite_index:1,sprite_slowdown_count:3,"), 0);
   EXPECT_EQ(animation.getSprite(), ResourceManager::getInstance().getSprite("example"));
   EXPECT_EQ(animation.getName(), "example");
   EXPECT_EQ(animation.getIndex(), 1);

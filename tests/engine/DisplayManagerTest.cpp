@@ -51,7 +51,8 @@ protected:
 
 TEST_F(DisplayWithoutWindow, HeadlessStartsWithoutWindowAndRefusesEveryDrawing) {
   startLog(5);
-  Config::getInstance().loadConfig("headless:true,window_horizontal_chars:96,window_vertical_chars:40,");
+  Config::getInstance().loadConfig(
+      "headless:true,window_horizontal_chars:96,window_vertical_chars:40,");
   DisplayManager &display = DisplayManager::getInstance();
 
   ASSERT_EQ(display.startUp(), 0);
@@ -67,7 +68,8 @@ TEST_F(DisplayWithoutWindow, HeadlessStartsWithoutWindowAndRefusesEveryDrawing) 
   EXPECT_FLOAT_EQ(charHeight(), 768.0f / 40);
 
   std::vector<std::string> lines = logLines();
-  EXPECT_TRUE(contains(lines, "DisplayManager::startUp(): not doing graphics since in headless mode."));
+  EXPECT_TRUE(
+      contains(lines, "DisplayManager::startUp(): not doing graphics since in headless mode."));
   EXPECT_TRUE(contains(lines, "DisplayManager::startUp(): successfully started."));
   EXPECT_FALSE(contains(lines, "DisplayManager not started!"));
 }
@@ -98,8 +100,8 @@ TEST_F(DisplayWithoutWindow, MissingFontFailsStartUpNamingTheFile) {
 
   EXPECT_EQ(DisplayManager::getInstance().startUp(), -1);
   EXPECT_FALSE(DisplayManager::getInstance().isStarted());
-  EXPECT_TRUE(contains(logLines(),
-                       "DisplayManager::startUp(): Unable to load font from file '" + font_file + "'."));
+  EXPECT_TRUE(contains(logLines(), "DisplayManager::startUp(): Unable to load font from file '" +
+                                       font_file + "'."));
 }
 
 TEST_F(DisplayWithoutWindow, UnreachableXServerFailsStartUpInsteadOfAborting) {
@@ -134,10 +136,10 @@ TEST_F(DisplayWithoutWindow, ColorsConvertToTheirChannelsAndSfmlColors) {
     sf::Color sfml;
   };
   const Case cases[] = {
-      {BLACK, 0, 0, 0, sf::Color::Black},         {RED, 255, 0, 0, sf::Color::Red},
-      {GREEN, 0, 255, 0, sf::Color::Green},       {YELLOW, 255, 255, 0, sf::Color::Yellow},
-      {BLUE, 0, 0, 255, sf::Color::Blue},         {MAGENTA, 255, 0, 255, sf::Color::Magenta},
-      {CYAN, 0, 255, 255, sf::Color::Cyan},       {WHITE, 255, 255, 255, sf::Color::White},
+      {BLACK, 0, 0, 0, sf::Color::Black},   {RED, 255, 0, 0, sf::Color::Red},
+      {GREEN, 0, 255, 0, sf::Color::Green}, {YELLOW, 255, 255, 0, sf::Color::Yellow},
+      {BLUE, 0, 0, 255, sf::Color::Blue},   {MAGENTA, 255, 0, 255, sf::Color::Magenta},
+      {CYAN, 0, 255, 255, sf::Color::Cyan}, {WHITE, 255, 255, 255, sf::Color::White},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(static_cast<int>(c.color));
@@ -165,8 +167,9 @@ TEST_F(DisplayWithoutWindow, CustomAndUnsupportedColorsLeaveChannelsAndGiveWhite
   std::vector<std::string> lines = logLines();
   EXPECT_TRUE(contains(lines, "colorToSFML(): Color is CUSTOM."));
   EXPECT_FALSE(contains(lines, "colorToRGB(): Color 8 not supported."));
-  for (const char *line : {"colorToRGB(): Color 9 not supported.", "colorToRGB(): Color -1 not supported.",
-                           "colorToSFML(): Color 9 not supported.", "colorToSFML(): Color -1 not supported."})
+  for (const char *line :
+       {"colorToRGB(): Color 9 not supported.", "colorToRGB(): Color -1 not supported.",
+        "colorToSFML(): Color 9 not supported.", "colorToSFML(): Color -1 not supported."})
     EXPECT_TRUE(contains(lines, line)) << line;
 }
 
@@ -181,7 +184,8 @@ TEST_F(DisplayWindow, StartsWithConfiguredWindowAndTwiceOnlyComplains) {
   EXPECT_EQ(display.startUp(), 0);
   EXPECT_EQ(display.startUp(), 0);
   std::vector<std::string> lines = logLines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "DisplayManager::startUp(): Already started."), 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "DisplayManager::startUp(): Already started."),
+            2);
 
   display.shutDown();
   EXPECT_EQ(display.getWindow(), nullptr);
@@ -219,8 +223,8 @@ TEST_F(DisplayWindow, BackgroundCellIsPaintedATenthLeftAndAFifthBelowTheCorner) 
 
   // Cell corner (64, 96); the 12.8 x 32 rectangle spans (62.72, 102.4) to (75.52, 134.4), which
   // covers the pixels whose centres fall inside it.
-  PixelArea painted = testing_support::boundsOf(
-      image, [](sf::Color pixel) { return pixel == sf::Color::Black; });
+  PixelArea painted =
+      testing_support::boundsOf(image, [](sf::Color pixel) { return pixel == sf::Color::Black; });
   EXPECT_EQ(painted.left, 63);
   EXPECT_EQ(painted.right, 76);
   EXPECT_EQ(painted.top, 102);
@@ -245,8 +249,8 @@ TEST_F(DisplayWindow, StringsAreJustifiedAroundThePosition) {
     int first_cell;
   };
   const Case cases[] = {
-      {"XXX", LEFT_JUSTIFIED, 10},  {"XXX", CENTER_JUSTIFIED, 9}, {"XXXX", CENTER_JUSTIFIED, 8},
-      {"XXX", RIGHT_JUSTIFIED, 7},  {"X", CENTER_JUSTIFIED, 10},  {"", CENTER_JUSTIFIED, 10},
+      {"XXX", LEFT_JUSTIFIED, 10}, {"XXX", CENTER_JUSTIFIED, 9}, {"XXXX", CENTER_JUSTIFIED, 8},
+      {"XXX", RIGHT_JUSTIFIED, 7}, {"X", CENTER_JUSTIFIED, 10},  {"", CENTER_JUSTIFIED, 10},
   };
   DisplayManager &display = DisplayManager::getInstance();
   for (const Case &c : cases) {

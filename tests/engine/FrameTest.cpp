@@ -62,10 +62,10 @@ TEST_F(FrameWindow, TransparentCharacterLeavesItsCellUntouched) {
   ASSERT_EQ(frame.draw(Vector(10, 5), RED, '#'), 0);
   sf::Image image = shot();
 
-  // The neighbours keep every pixel; a margin leaves out the middle cell's rectangle and glyph,
-  // which reach a pixel into them.
+  // The neighbours keep every pixel; a margin leaves out the middle cell's rectangle and its bold
+  // glyph, which reach a pixel or two into them.
   for (float x : {9.0f, 11.0f}) {
-    testing_support::PixelArea area = cellArea(x, 5, 2);
+    testing_support::PixelArea area = cellArea(x, 5, 3);
     EXPECT_EQ(countPixels(image, area, sf::Color::Green),
               (area.right - area.left) * (area.bottom - area.top))
         << "cell " << x;

@@ -157,8 +157,8 @@ TEST_F(SpriteLoading, SpritesThatLoadTakeTheirHeaderOrItsDefaults) {
 
 TEST_F(SpriteLoading, BrokenFilesAreReportedWithTheirFileLinesAndNotStored) {
   const std::string no_frame_data = "ResourceManager::loadSprite(): Error! No frame data to add.";
-  const std::vector<std::string> extra_body = {"\tline 10: #o#", "\tline 11: /#\\",
-                                               "\tline 12: end", "\tline 13: #O#",
+  const std::vector<std::string> extra_body = {"\tline 10: #o#",  "\tline 11: /#\\",
+                                               "\tline 12: end",  "\tline 13: #O#",
                                                "\tline 14: \\#/", "\tline 15: end"};
   auto followedBy = [](std::vector<std::string> first, const std::vector<std::string> &then) {
     first.insert(first.end(), then.begin(), then.end());
@@ -170,8 +170,8 @@ TEST_F(SpriteLoading, BrokenFilesAreReportedWithTheirFileLinesAndNotStored) {
   };
   const Case cases[] = {
       {"no-such-file.txt",
-       {"ResourceManager::loadSprite(): Error! Cannot open file '" + spriteFile("no-such-file.txt") +
-        "'."}},
+       {"ResourceManager::loadSprite(): Error! Cannot open file '" +
+        spriteFile("no-such-file.txt") + "'."}},
       {"no-final-newline.txt",
        {"getLine(): Error! Unexpected end of file.",
         "readData(): Error! Never encountered '</FOOTER>'."}},

@@ -35,7 +35,9 @@ protected:
   }
   // Later log() calls return only what was written after this.
   void truncateLog() { mark = testing_support::readFile(dir.file("tarquel.log")).size(); }
-  std::string log() const { return testing_support::readFile(dir.file("tarquel.log")).substr(mark); }
+  std::string log() const {
+    return testing_support::readFile(dir.file("tarquel.log")).substr(mark);
+  }
 
   std::size_t mark = 0;
 
@@ -64,9 +66,9 @@ TEST_F(ShapeHeadless, RefusesUnknownTypes) {
     shape.setType(SQUARE);
     shape.setType(c.type);
     EXPECT_EQ(shape.getType(), c.accepted ? c.type : SQUARE);
-    std::string expected =
-        c.accepted ? ""
-                   : "Shape::setType(): Unknown shape type " + std::to_string(c.type) + ". Ignoring.\n";
+    std::string expected = c.accepted ? ""
+                                      : "Shape::setType(): Unknown shape type " +
+                                            std::to_string(c.type) + ". Ignoring.\n";
     EXPECT_EQ(log(), expected);
   }
 }

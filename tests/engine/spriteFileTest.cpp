@@ -68,6 +68,7 @@ TEST_F(SpriteFileReader, SectionErrorsNameTheLineOrTheMissingTag) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     std::size_t mark = log().size();
+    setLineNumber(0);
     std::istringstream stream(c.text);
     EXPECT_TRUE(readData(stream, "BODY").empty());
     EXPECT_EQ(log().substr(mark), c.expected_log);
@@ -142,11 +143,16 @@ TEST_F(SpriteFileReader, FrameErrorsNameTheFileLine) {
       {{}, 2, 2, "\tError! Line 10: No more frame data.\n"},
       {{"ab"}, 2, 2, "\tError! Line 11: No more frame data.\n"},
       {{"ab", "cd"}, 2, 2, "\tError! Line 12: No more frame data.\n"},
-      {{"ab", "cde", "end"}, 2, 2,
+      {{"ab", "cde", "end"},
+       2,
+       2,
        "\tError! Line 11: Line length is 3 (frame width is 2).\n\tLine 11: 'cde'\n"},
       {{"ab", "cd", "ends"}, 2, 2, "\tError! Line 12: Expected 'end'.\n\tLine 12: 'ends'\n"},
-      {{"ab", "end"}, 2, 2147483647, "\tError! Line 11: Line length is 3 (frame width is 2).\n"
-                                     "\tLine 11: 'end'\n"},
+      {{"ab", "end"},
+       2,
+       2147483647,
+       "\tError! Line 11: Line length is 3 (frame width is 2).\n"
+       "\tLine 11: 'end'\n"},
       {{"ab", "cd", "end"}, 2, -4, "\tError! Line 10: Expected 'end'.\n\tLine 10: 'ab'\n"},
   };
   for (const Case &c : cases) {

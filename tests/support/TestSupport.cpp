@@ -46,3 +46,8 @@ ScopedEnv::~ScopedEnv() {
 }
 
 } // namespace testing_support
+
+// Graphics drivers are unloaded when a window's display connection closes, before the leak check
+// at exit; what they still hold then looks like leaks of an unknown library. Test processes keep
+// every library loaded instead.
+extern "C" int dlclose(void *) { return 0; }

@@ -18,7 +18,9 @@
 namespace testing_support {
 
 // The configuration entry that points the display at the font in the source tree.
-inline std::string fontEntry() { return std::string("font_file:") + TQ_SOURCE_DIR + "/tq-font.ttf,"; }
+inline std::string fontEntry() {
+  return std::string("font_file:") + TQ_SOURCE_DIR + "/tq-font.ttf,";
+}
 
 // The window's back buffer: what has been drawn since the last swap.
 inline sf::Image screenshot(sf::RenderWindow &window) {
@@ -59,7 +61,9 @@ inline int countPixels(const sf::Image &image, PixelArea area, sf::Color color) 
 }
 
 // A strong red as glyph edges blend it with the background.
-inline bool isReddish(sf::Color pixel) { return pixel.r > 160 && pixel.g < 80 && pixel.b < 80; }
+inline bool isReddish(sf::Color pixel) {
+  return pixel.r > 160 && pixel.g < 80 && pixel.b < 80;
+}
 
 // The smallest area holding every pixel the test accepts; right/bottom excluded, empty if none.
 inline PixelArea boundsOf(const sf::Image &image, const std::function<bool(sf::Color)> &wanted) {
@@ -108,7 +112,9 @@ protected:
 
   sf::RenderWindow *window() const { return tq::DisplayManager::getInstance().getWindow(); }
   sf::Image shot() const { return screenshot(*window()); }
-  std::vector<std::string> logLines() const { return splitLines(readFile(dir.file("tarquel.log"))); }
+  std::vector<std::string> logLines() const {
+    return splitLines(readFile(dir.file("tarquel.log")));
+  }
 
   TempDir dir;
   ScopedEnv log_file{"TARQUEL_LOG", dir.file("tarquel.log")};

@@ -92,7 +92,7 @@ TEST_F(Engine, StartAndStopWriteTheBanners) {
 }
 
 TEST_F(Engine, StartUpReportsEachStageInOrder) {
-  configure("frame_time:20,\nrandom_seed:7,\n");
+  configure("frame_time:20,\nrandom_seed:7,\nheadless:true,\n");
   tq::LogManager::getInstance().setLogLevel(10);
   ASSERT_EQ(game_manager.startUp(), 0);
   tq::LogManager::getInstance().setLogLevel(0);
@@ -109,6 +109,11 @@ TEST_F(Engine, StartUpReportsEachStageInOrder) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + expected.size() + 20, lines.end()),
             (std::vector<std::string>{
                 "   0 GameManager::startUp(): frame time is 20",
+                "   0 DisplayManager::startUp(): not doing graphics since in headless mode.",
+                "   0 DisplayManager::startUp(): successfully started.",
+                "   0 Display manager started.",
+                "   0 ResourceManager::startUp(): successfully started.",
+                "   0 Resource manager started.",
                 "   0 GameManager()::startUp(): seed is 7",
                 "   0 GameManager::startUp(): successfully started.",
                 "   0 ****************************************************",

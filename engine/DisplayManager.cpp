@@ -34,12 +34,13 @@ private:
   ::Display *p_display;
 };
 
-// Truncates toward zero; a value an int cannot hold (a window of zero cells gives infinity) is 0.
-int truncateToInt(float value) {
-  if (!std::isfinite(value) ||
-      std::fabs(value) > static_cast<float>(std::numeric_limits<int>::max()))
+// The font's character size: the product truncated toward zero, and 0 for a product that is no
+// size at all (negative, or infinite from a window of zero cells).
+unsigned int characterSize(float product) {
+  if (!std::isfinite(product) || product < 0 ||
+      product > static_cast<float>(std::numeric_limits<int>::max()))
     return 0;
-  return static_cast<int>(value);
+  return static_cast<unsigned int>(product);
 }
 
 } // namespace
@@ -134,8 +135,7 @@ int DisplayManager::prepareCharacter() {
   p_text->setFont(font);
   p_text->setStyle(sf::Text::Bold);
   float smaller_side = charWidth() < charHeight() ? charWidth() : charHeight();
-  p_text->setCharacterSize(
-      static_cast<unsigned int>(truncateToInt(config.getFontScale() * smaller_side)));
+  p_text->setCharacterSize(characterSize(config.getFontScale() * smaller_side));
   window_background_color = colorToSFML(static_cast<Color>(config.getWindowBackgroundColor()));
   p_rectangle->setFillColor(window_background_color);
   return 0;

@@ -6,6 +6,8 @@
 
 namespace tq {
 
+class Object;
+
 // True when p lies in b, edges included.
 bool boxContainsPosition(Box b, Vector p);
 
@@ -17,5 +19,19 @@ float distance(Vector p1, Vector p2);
 
 // True when min <= value <= max.
 bool valueInRange(float value, float min, float max);
+
+// The object's box placed in the world at its position.
+Box getWorldBox(const Object *p_o);
+// The box the object would cover if it stood at where.
+Box getWorldBox(const Object *p_o, Vector where);
+
+// Conversions between world cells and cells of the world manager's current view.
+Vector worldToView(Vector world_pos);
+Vector viewToWorld(Vector view_pos);
+
+// The side of the second object against which the first one runs while moving along its
+// velocity: each component -1, 0 or 1, pointing from the second object towards the first.
+// (0, 0), with a log line, when the two never touch.
+Vector getNormal(const Object *p_o1, const Object *p_o2);
 
 } // namespace tq

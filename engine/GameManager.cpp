@@ -5,6 +5,7 @@
 #include "EventStep.h"
 #include "LogManager.h"
 #include "ResourceManager.h"
+#include "WorldManager.h"
 #include "platform.h"
 
 #include <cstdlib>
@@ -63,6 +64,21 @@ int GameManager::startUp() {
     return -1;
   }
   log_manager.writeLog(1, "Resource manager started.");
+  WorldManager &world_manager = WorldManager::getInstance();
+  if (world_manager.startUp() != 0) {
+    log_manager.writeLog("Error starting world manager!");
+    return -1;
+  }
+  log_manager.writeLog(1, "World manager started.");
+
+  // The world and the view start as large as the window, and the view follows with a third of
+  // its size as slack.
+  const DisplayManager &display_manager = DisplayManager::getInstance();
+  const Box window(Vector(0, 0), static_cast<float>(display_manager.getHorizontal()),
+                   static_cast<float>(display_manager.getVertical()));
+  world_manager.setBoundary(window);
+  world_manager.setView(window);
+  world_manager.setViewSlack(Vector(1.0f / 3, 1.0f / 3));
 
   seedRandom(config.getRandomSeed());
   if (requestTimerResolution(1) == TIMER_RESOLUTION_REFUSED)
@@ -96,6 +112,8 @@ void GameManager::shutDown() {
 
   // The services stop in reverse start order: path, world, resource, network (only when
   // networking is configured), input, display.
+  WorldManager::getInstance().shutDown();
+  log_manager.writeLog(1, "World manager stopped");
   ResourceManager::getInstance().shutDown();
   log_manager.writeLog(1, "Resource manager stopped");
   DisplayManager::getInstance().shutDown();
@@ -117,6 +135,8 @@ void GameManager::run() {
     clock.delta();
     EventStep step(step_count);
     onEvent(&step);
+    WorldManager::getInstance().update();
+    WorldManager::getInstance().draw();
     pacer.sleepOffFrame(clock, step_count);
     step_count++;
   }

@@ -5,7 +5,9 @@
 
 namespace tq {
 
-InputManager::InputManager() { setType("InputManager"); }
+InputManager::InputManager() {
+  setType("InputManager");
+}
 
 InputManager &InputManager::getInstance() {
   static InputManager input_manager;

@@ -5,7 +5,9 @@
 
 namespace tq {
 
-NetworkManager::NetworkManager() { setType("NetworkManager"); }
+NetworkManager::NetworkManager() {
+  setType("NetworkManager");
+}
 
 NetworkManager &NetworkManager::getInstance() {
   static NetworkManager network_manager;

@@ -36,15 +36,16 @@ Manager &managerFor(const std::string &event_type) {
   return WorldManager::getInstance();
 }
 
-SceneGraph &sceneGraph() { return WorldManager::getInstance().getSceneGraph(); }
+SceneGraph &sceneGraph() {
+  return WorldManager::getInstance().getSceneGraph();
+}
 
 } // namespace
 
 Object::Object()
     : id(next_id++), type("(Undefined)"), is_active(true), is_visible(true),
       box(Vector(-0.5f, -0.5f), 0.99f, 0.99f), position(1, 1), speed(0), altitude(2),
-      solidness(HARD), no_soft(false), event_count(0), follow_path(false),
-      avoid_collisions(false) {
+      solidness(HARD), no_soft(false), event_count(0), follow_path(false), avoid_collisions(false) {
   for (bool &flag : modified)
     flag = true;
   shape.setType(UNDEFINED_SHAPE);
@@ -141,7 +142,9 @@ void Object::setAcceleration(Vector new_acceleration) {
   markModified(ACCELERATION);
 }
 
-Vector Object::predictPosition() const { return position + getVelocity(); }
+Vector Object::predictPosition() const {
+  return position + getVelocity();
+}
 
 int Object::setAltitude(int new_altitude) {
   if (new_altitude == altitude)
@@ -175,7 +178,9 @@ int Object::setSolidness(Solidness new_solid) {
   return 0;
 }
 
-bool Object::isSolid() const { return solidness == HARD || solidness == SOFT; }
+bool Object::isSolid() const {
+  return solidness == HARD || solidness == SOFT;
+}
 
 void Object::setNoSoft(bool new_no_soft) {
   no_soft = new_no_soft;
@@ -299,15 +304,16 @@ int Object::draw() {
 bool Object::isModified() const {
   LogManager &log_manager = LogManager::getInstance();
   for (int i = 0; i < ATTRIBUTE_COUNT; i++) {
-    log_manager.writeLog(20, "Object::isModified(): %d is %s", i,
-                         modified[i] ? "true" : "false");
+    log_manager.writeLog(20, "Object::isModified(): %d is %s", i, modified[i] ? "true" : "false");
     if (modified[i])
       return true;
   }
   return false;
 }
 
-bool Object::isModified(ObjectAttribute attr) const { return modified[attr]; }
+bool Object::isModified(ObjectAttribute attr) const {
+  return modified[attr];
+}
 
 void Object::stepPath() {
   if (!follow_path)

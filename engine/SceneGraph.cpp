@@ -9,12 +9,18 @@ namespace tq {
 
 namespace {
 
-bool validAltitude(int altitude) { return altitude >= 0 && altitude <= MAX_ALTITUDE; }
+bool validAltitude(int altitude) {
+  return altitude >= 0 && altitude <= MAX_ALTITUDE;
+}
 
 // While the game is over objects are torn down, and lists may legitimately miss them.
-bool gameOver() { return GameManager::getInstance().getGameOver(); }
+bool gameOver() {
+  return GameManager::getInstance().getGameOver();
+}
 
-LogManager &log() { return LogManager::getInstance(); }
+LogManager &log() {
+  return LogManager::getInstance();
+}
 
 } // namespace
 
@@ -24,7 +30,9 @@ int SceneGraph::startUp() {
   return 0;
 }
 
-void SceneGraph::shutDown() { type_map.clear(); }
+void SceneGraph::shutDown() {
+  type_map.clear();
+}
 
 int SceneGraph::insertObject(Object *p_o) {
   if (!p_o->isActive())
@@ -84,9 +92,13 @@ int SceneGraph::removeObject(Object *p_o) {
   return 0;
 }
 
-ObjectList SceneGraph::activeObjects() const { return objects; }
+ObjectList SceneGraph::activeObjects() const {
+  return objects;
+}
 
-ObjectList SceneGraph::inactiveObjects() const { return inactive_objects; }
+ObjectList SceneGraph::inactiveObjects() const {
+  return inactive_objects;
+}
 
 ObjectList SceneGraph::visibleObjects(int altitude) const {
   if (!validAltitude(altitude)) {
@@ -97,7 +109,9 @@ ObjectList SceneGraph::visibleObjects(int altitude) const {
   return visible_objects[altitude];
 }
 
-ObjectList SceneGraph::objectsOfType(std::string type) { return type_map[type]; }
+ObjectList SceneGraph::objectsOfType(std::string type) {
+  return type_map[type];
+}
 
 ObjectList SceneGraph::getCollisions(const Object *p_o, Vector where) const {
   ObjectList collisions;
@@ -257,6 +271,8 @@ int SceneGraph::updateType(Object *p_o, std::string new_type) {
   return 0;
 }
 
-int SceneGraph::updatePosition(Object *, Vector) { return 0; }
+int SceneGraph::updatePosition(Object *, Vector) {
+  return 0;
+}
 
 } // namespace tq

@@ -21,7 +21,9 @@ const int MAX_TEARDOWN_PASSES = 100;
 // View objects sit on the screen, not in the world, so they are drawn wherever the view is.
 const char *const VIEW_OBJECT_TYPE = "ViewObject";
 
-LogManager &log() { return LogManager::getInstance(); }
+LogManager &log() {
+  return LogManager::getInstance();
+}
 
 Object *firstHard(const ObjectList &list) {
   for (ObjectListIterator it(&list); !it.isDone(); it.next())
@@ -39,8 +41,7 @@ bool contains(const ObjectList &list, const Object *p_o) {
 
 } // namespace
 
-WorldManager::WorldManager()
-    : view_following(nullptr), walk_depth(0), tearing_down(false) {
+WorldManager::WorldManager() : view_following(nullptr), walk_depth(0), tearing_down(false) {
   setType("WorldManager");
 }
 
@@ -105,13 +106,11 @@ int WorldManager::deleteLiveObjects() {
 
 bool WorldManager::isValid(std::string event_type) const {
   if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == STEP_EVENT) {
-    log().writeLog("WorldManager::isValid(): WorldManager does not handle %s",
-                   event_type.c_str());
+    log().writeLog("WorldManager::isValid(): WorldManager does not handle %s", event_type.c_str());
     return false;
   }
   if (event_type == OUT_EVENT || event_type == COLLISION_EVENT) {
-    log().writeLog("WorldManager::isValid(): Event %s handled automatically.",
-                   event_type.c_str());
+    log().writeLog("WorldManager::isValid(): Event %s handled automatically.", event_type.c_str());
     return false;
   }
   return true;
@@ -119,8 +118,7 @@ bool WorldManager::isValid(std::string event_type) const {
 
 int WorldManager::insertObject(Object *p_o) {
   if (!isStarted() && !tearing_down) {
-    log().writeLog(2, "WorldManager::insertObject(): Warning! Not adding Object %d",
-                   p_o->getId());
+    log().writeLog(2, "WorldManager::insertObject(): Warning! Not adding Object %d", p_o->getId());
     log().writeLog(2, "%30s%s", "", "because WorldManager not started.");
     return -1;
   }
@@ -211,7 +209,8 @@ int WorldManager::moveWithCollisions(Object *p_o, Vector where) {
       ObjectList slide_collisions = getCollisions(p_o, slide_to);
       if (firstHard(slide_collisions)) {
         log().writeLog(
-            5, "WorldManager::moveObject(): Double collision. Object (avoid obstacles) cannot move.");
+            5,
+            "WorldManager::moveObject(): Double collision. Object (avoid obstacles) cannot move.");
         return -1;
       }
       collisions = slide_collisions;
@@ -342,6 +341,8 @@ void WorldManager::endWalk() {
     destroyed.clear();
 }
 
-bool WorldManager::wasDestroyed(const Object *p_o) const { return contains(destroyed, p_o); }
+bool WorldManager::wasDestroyed(const Object *p_o) const {
+  return contains(destroyed, p_o);
+}
 
 } // namespace tq

@@ -37,7 +37,9 @@ bool valueInRange(float value, float min, float max) {
   return min <= value && value <= max;
 }
 
-Box getWorldBox(const Object *p_o) { return getWorldBox(p_o, p_o->getPosition()); }
+Box getWorldBox(const Object *p_o) {
+  return getWorldBox(p_o, p_o->getPosition());
+}
 
 Box getWorldBox(const Object *p_o, Vector where) {
   Box box = p_o->getBox();
@@ -86,9 +88,8 @@ struct Side {
 
 // Sides before corners, vertical sides first: a position touching two bands takes the first.
 const Side SIDES[] = {
-    {0, -1, Vector(0, -1)},  {0, 1, Vector(0, 1)},   {-1, 0, Vector(-1, 0)},
-    {1, 0, Vector(1, 0)},    {-1, -1, Vector(-1, -1)}, {1, -1, Vector(1, -1)},
-    {-1, 1, Vector(-1, 1)},  {1, 1, Vector(1, 1)},
+    {0, -1, Vector(0, -1)},   {0, 1, Vector(0, 1)},   {-1, 0, Vector(-1, 0)}, {1, 0, Vector(1, 0)},
+    {-1, -1, Vector(-1, -1)}, {1, -1, Vector(1, -1)}, {-1, 1, Vector(-1, 1)}, {1, 1, Vector(1, 1)},
 };
 
 } // namespace

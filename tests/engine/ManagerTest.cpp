@@ -2,10 +2,12 @@
 #include "Event.h"
 #include "EventStep.h"
 #include "LogManager.h"
+#include "WorldTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
@@ -167,6 +169,85 @@ TEST(Manager, InterestsOutliveShutDown) {
   ASSERT_EQ(manager.registerInterest(fakeObject(0), "a"), 0);
   manager.shutDown();
   EXPECT_EQ(manager.unregisterInterest(fakeObject(0), "a"), 0);
+}
+
+// Dispatch to real objects filed in a started world.
+class ManagerDispatch : public world_test::WorldTest {
+protected:
+  AnyEventManager manager;
+  tq::Event eventOf(const std::string &type) {
+    tq::Event event;
+    event.setType(type);
+    return event;
+  }
+};
+
+TEST_F(ManagerDispatch, ActiveRegisteredObjectsReceiveTheEventInRegistrationOrder) {
+  std::vector<tq::Object *> order;
+  auto record = [&](world_test::Probe *p_self, const tq::Event *) { order.push_back(p_self); };
+  world_test::Probe *p_second = new world_test::Probe;
+  world_test::Probe *p_first = new world_test::Probe;
+  world_test::Probe *p_asleep = new world_test::Probe;
+  world_test::Probe *p_other_type = new world_test::Probe;
+  for (world_test::Probe *p : {p_first, p_second, p_asleep}) {
+    p->on_event = record;
+    ASSERT_EQ(manager.registerInterest(p, "ping"), 0);
+  }
+  ASSERT_EQ(manager.registerInterest(p_other_type, "pong"), 0);
+  p_asleep->setActive(false);
+
+  tq::Event ping = eventOf("ping");
+  EXPECT_EQ(manager.onEvent(&ping), 2);
+  EXPECT_EQ(order, (std::vector<tq::Object *>{p_first, p_second}));
+  EXPECT_TRUE(p_other_type->received.empty());
+}
+
+TEST_F(ManagerDispatch, ObjectRegisteredTwiceIsSentTheEventTwice) {
+  world_test::Probe *p_o = new world_test::Probe;
+  ASSERT_EQ(manager.registerInterest(p_o, "ping"), 0);
+  ASSERT_EQ(manager.registerInterest(p_o, "ping"), 0);
+  tq::Event ping = eventOf("ping");
+  EXPECT_EQ(manager.onEvent(&ping), 2);
+  EXPECT_EQ(p_o->count("ping"), 2);
+  ASSERT_EQ(manager.unregisterInterest(p_o, "ping"), 0);
+  EXPECT_EQ(manager.onEvent(&ping), 1);
+}
+
+TEST_F(ManagerDispatch, LaterTypesStillReachTheirObjectsWhenAnEarlierTypeEmpties) {
+  world_test::Probe *p_a = new world_test::Probe;
+  world_test::Probe *p_b = new world_test::Probe;
+  world_test::Probe *p_c = new world_test::Probe;
+  ASSERT_EQ(manager.registerInterest(p_a, "A"), 0);
+  ASSERT_EQ(manager.registerInterest(p_b, "B"), 0);
+  ASSERT_EQ(manager.registerInterest(p_c, "C"), 0);
+  ASSERT_EQ(manager.unregisterInterest(p_b, "B"), 0);
+  for (const char *type : {"A", "B", "C"}) {
+    tq::Event event = eventOf(type);
+    EXPECT_EQ(manager.onEvent(&event), std::string(type) == "B" ? 0 : 1) << type;
+  }
+  EXPECT_EQ(p_a->count("A"), 1);
+  EXPECT_EQ(p_c->count("C"), 1);
+}
+
+TEST_F(ManagerDispatch, RegistrationChangesDuringDispatchTakeEffectNextTime) {
+  world_test::Probe *p_leaver = new world_test::Probe;
+  world_test::Probe *p_stayer = new world_test::Probe;
+  world_test::Probe *p_newcomer = new world_test::Probe;
+  p_leaver->on_event = [&](world_test::Probe *p_self, const tq::Event *) {
+    manager.unregisterInterest(p_self, "ping");
+    manager.unregisterInterest(p_stayer, "ping");
+    manager.registerInterest(p_newcomer, "ping");
+  };
+  ASSERT_EQ(manager.registerInterest(p_leaver, "ping"), 0);
+  ASSERT_EQ(manager.registerInterest(p_stayer, "ping"), 0);
+
+  tq::Event ping = eventOf("ping");
+  EXPECT_EQ(manager.onEvent(&ping), 2);
+  EXPECT_EQ(p_stayer->count("ping"), 1);
+  EXPECT_EQ(p_newcomer->count("ping"), 0);
+  EXPECT_EQ(manager.onEvent(&ping), 1);
+  EXPECT_EQ(p_newcomer->count("ping"), 1);
+  EXPECT_EQ(p_leaver->count("ping"), 1);
 }
 
 } // namespace

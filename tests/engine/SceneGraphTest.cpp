@@ -71,8 +71,8 @@ TEST_F(SceneGraphTest, EachSetterRefilesTheObject) {
       {"inactive and back", [](Object *p) { p->setActive(false), p->setActive(true); }, "ASV2T"},
       {"inactive, changed, back",
        [](Object *p) {
-         p->setActive(false), p->setAltitude(3), p->setSolidness(SPECTRAL),
-             p->setVisible(false), p->setActive(true);
+         p->setActive(false), p->setAltitude(3), p->setSolidness(SPECTRAL), p->setVisible(false),
+             p->setActive(true);
        },
        "AT"},
       {"type", [](Object *p) { p->setType("Hero"); }, "ASV2T"},

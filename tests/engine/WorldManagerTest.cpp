@@ -5,6 +5,7 @@
 
 #include "Event.h"
 #include "EventView.h"
+#include "GameManager.h"
 #include "WorldTestSupport.h"
 
 using namespace tq;
@@ -36,16 +37,16 @@ TEST_F(WorldManagerTest, CollisionRulesFollowTheSolidnessOfBothObjects) {
     bool moves;
   };
   const Case cases[] = {
-      {HARD, false, HARD, true, false},       {HARD, false, SOFT, true, true},
-      {HARD, true, SOFT, true, false},        {HARD, true, HARD, true, false},
-      {SOFT, false, HARD, true, true},        {SOFT, true, HARD, true, true},
-      {SOFT, false, SOFT, true, true},        {SOFT, true, SOFT, true, false},
-      {SPECTRAL, false, HARD, false, true},   {SPECTRAL, true, SOFT, false, true},
-      {HARD, false, SPECTRAL, false, true},   {SOFT, true, SPECTRAL, false, true},
+      {HARD, false, HARD, true, false},     {HARD, false, SOFT, true, true},
+      {HARD, true, SOFT, true, false},      {HARD, true, HARD, true, false},
+      {SOFT, false, HARD, true, true},      {SOFT, true, HARD, true, true},
+      {SOFT, false, SOFT, true, true},      {SOFT, true, SOFT, true, false},
+      {SPECTRAL, false, HARD, false, true}, {SPECTRAL, true, SOFT, false, true},
+      {HARD, false, SPECTRAL, false, true}, {SOFT, true, SPECTRAL, false, true},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << "mover " << c.mover << " no_soft " << c.no_soft
-                                    << " other " << c.other);
+    SCOPED_TRACE(testing::Message()
+                 << "mover " << c.mover << " no_soft " << c.no_soft << " other " << c.other);
     Probe *p_mover = mover(Vector(10, 10), Vector(1, 0), c.mover);
     p_mover->setNoSoft(c.no_soft);
     Probe *p_other = new Probe(Vector(11, 10), c.other);
@@ -394,8 +395,10 @@ TEST_F(WorldManagerTest, ViewPositionIsClampedToTheBoundary) {
     Vector corner;
   };
   const Case cases[] = {
-      {Vector(100, 25), Vector(60, 13)}, {Vector(10, 5), Vector(0, 0)},
-      {Vector(195, 48), Vector(120, 26)}, {Vector(-40, -40), Vector(0, 0)},
+      {Vector(100, 25), Vector(60, 13)},
+      {Vector(10, 5), Vector(0, 0)},
+      {Vector(195, 48), Vector(120, 26)},
+      {Vector(-40, -40), Vector(0, 0)},
   };
   for (const Case &c : cases) {
     world().setViewPosition(c.centre);
@@ -588,6 +591,50 @@ TEST_F(WorldManagerTest, ObjectsCreatedWhileShuttingDownAreDeletedToo) {
   world().shutDown();
   EXPECT_EQ(liveProbes(), 0);
   world().startUp();
+}
+
+} // namespace
+
+namespace {
+
+// The game manager runs the world: it starts and stops it, and moves and draws it every step.
+class GameLoopWorldTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    liveProbes() = 0;
+    testing_support::writeFile(dir.file("tq-config.txt"), "");
+  }
+
+  // Runs the loop on a simulated clock until the step numbered last_step has completed.
+  void runSteps(int last_step) {
+    long long now = 0;
+    game.setLoopTiming([&now] { return now; },
+                       [&](int milliseconds) {
+                         now += milliseconds * 1000LL;
+                         if (game.getStepCount() == last_step)
+                           game.setGameOver(true);
+                       });
+    game.run();
+  }
+
+  testing_support::TempDir dir;
+  testing_support::ScopedEnv config_env{"TARQUEL_CONFIG", dir.file("tq-config.txt")};
+  testing_support::ScopedEnv log_env{"TARQUEL_LOG", dir.file("tarquel.log")};
+  GameManager &game = GameManager::getInstance();
+};
+
+TEST_F(GameLoopWorldTest, EveryStepMovesTheWorldAndShutDownEmptiesIt) {
+  ASSERT_EQ(game.startUp(), 0);
+  EXPECT_TRUE(WorldManager::getInstance().isStarted());
+  Probe *p_o = new Probe(Vector(0, 0), SPECTRAL);
+  p_o->setVelocity(Vector(1, 0));
+
+  runSteps(4);
+  EXPECT_EQ(p_o->getPosition(), Vector(5, 0));
+
+  game.shutDown();
+  EXPECT_FALSE(WorldManager::getInstance().isStarted());
+  EXPECT_EQ(liveProbes(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "DisplayManager.h"
 #include "Event.h"
 #include "EventView.h"
 #include "GameManager.h"
@@ -602,7 +603,7 @@ class GameLoopWorldTest : public ::testing::Test {
 protected:
   void SetUp() override {
     liveProbes() = 0;
-    testing_support::writeFile(dir.file("tq-config.txt"), "");
+    testing_support::writeFile(dir.file("tq-config.txt"), "headless:true,\n");
   }
 
   // Runs the loop on a simulated clock until the step numbered last_step has completed.
@@ -622,6 +623,18 @@ protected:
   testing_support::ScopedEnv log_env{"TARQUEL_LOG", dir.file("tarquel.log")};
   GameManager &game = GameManager::getInstance();
 };
+
+TEST_F(GameLoopWorldTest, WorldAndViewStartAsLargeAsTheWindow) {
+  ASSERT_EQ(game.startUp(), 0);
+  const DisplayManager &display = DisplayManager::getInstance();
+  ASSERT_GT(display.getHorizontal(), 0);
+  Box window(Vector(0, 0), static_cast<float>(display.getHorizontal()),
+             static_cast<float>(display.getVertical()));
+  EXPECT_TRUE(WorldManager::getInstance().getBoundary() == window);
+  EXPECT_TRUE(WorldManager::getInstance().getView() == window);
+  EXPECT_EQ(WorldManager::getInstance().getViewSlack(), Vector(1.0f / 3, 1.0f / 3));
+  game.shutDown();
+}
 
 TEST_F(GameLoopWorldTest, EveryStepMovesTheWorldAndShutDownEmptiesIt) {
   ASSERT_EQ(game.startUp(), 0);

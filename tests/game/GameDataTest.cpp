@@ -1,5 +1,7 @@
-// The game's data files as the game meets them: every sound effect and the music decode through
-// SFML, can be heard, and the music is long enough and loops from silence to silence.
+// The game's data files as the game meets them: every sprite loads through the resource manager
+// with the size the game relies on and draws whole inside the window, the configuration file
+// gives the game's window, every sound effect and the music decode through SFML and can be heard,
+// and the music is long enough and loops from silence to silence.
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,107 @@
 #include <string>
 #include <vector>
 
+#include "Config.h"
+#include "DisplayManager.h"
+#include "LogManager.h"
+#include "ResourceManager.h"
+#include "Sprite.h"
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
+
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+
 namespace {
+
+// Every sprite of the game, with the size and frame count that the game's code relies on.
+struct SpriteFile {
+  const char *label;
+  const char *file;
+  int width;
+  int height;
+  int frames;
+};
+
+const SpriteFile SPRITE_FILES[] = {
+    {"hero", "sprites/hero-spr.txt", 3, 3, 4},
+    {"sword-left", "sprites/sword-left-spr.txt", 5, 1, 1},
+    {"sword-right", "sprites/sword-right-spr.txt", 5, 1, 1},
+    {"sword-up", "sprites/sword-up-spr.txt", 1, 3, 1},
+    {"sword-down", "sprites/sword-down-spr.txt", 1, 3, 1},
+    {"sword-left-powered", "sprites/sword-left-powered-spr.txt", 7, 1, 2},
+    {"sword-right-powered", "sprites/sword-right-powered-spr.txt", 7, 1, 2},
+    {"sword-up-powered", "sprites/sword-up-powered-spr.txt", 3, 5, 2},
+    {"sword-down-powered", "sprites/sword-down-powered-spr.txt", 3, 5, 2},
+    {"block", "sprites/block-spr.txt", 1, 1, 1},
+    {"door", "sprites/door-spr.txt", 1, 1, 1},
+    {"trophy", "sprites/trophy-spr.txt", 7, 5, 2},
+    {"heart", "sprites/heart-spr.txt", 4, 3, 1},
+    {"powerup", "sprites/powerup-spr.txt", 5, 3, 2},
+    {"demon", "sprites/demon-spr.txt", 5, 3, 2},
+    {"demon-hurt", "sprites/demon-hurt-spr.txt", 5, 3, 1},
+    {"cyclops", "sprites/cyclops-spr.txt", 5, 3, 2},
+    {"cyclops-hurt", "sprites/cyclops-hurt-spr.txt", 5, 3, 1},
+    {"harpy", "sprites/harpy-spr.txt", 5, 3, 2},
+    {"harpy-hurt", "sprites/harpy-hurt-spr.txt", 5, 3, 1},
+    {"title", "sprites/title-spr.txt", 77, 21, 1},
+    {"you-died", "sprites/you-died-spr.txt", 77, 13, 1},
+    {"you-win", "sprites/you-win-spr.txt", 77, 13, 1}};
+
+// Starts the log in a scratch file at a threshold that lets the loader's warnings through.
+void startLog(int level) {
+  tq::LogManager &log_manager = tq::LogManager::getInstance();
+  log_manager.setLogTimeString(false);
+  log_manager.setLogStepCount(false);
+  log_manager.setFlush(true);
+  log_manager.setLogLevel(level);
+  ASSERT_EQ(log_manager.startUp(), 0);
+}
+
+void loadEverySprite() {
+  for (const SpriteFile &sprite : SPRITE_FILES)
+    tq::ResourceManager::getInstance().loadSprite(sprite.file, sprite.label);
+}
+
+bool isWarningOrError(const std::string &line) {
+  return line.find("Warning") != std::string::npos || line.find("Error") != std::string::npos;
+}
+
+// The game's sprites loaded by a started resource manager, its log at the warnings' threshold.
+class GameSprites : public ::testing::Test {
+protected:
+  void SetUp() override {
+    startLog(5);
+    ASSERT_EQ(tq::ResourceManager::getInstance().startUp(), 0);
+  }
+  void TearDown() override {
+    tq::ResourceManager::getInstance().shutDown();
+    tq::LogManager::getInstance().shutDown();
+  }
+  tq::Sprite *sprite(const std::string &label) const {
+    return tq::ResourceManager::getInstance().getSprite(label);
+  }
+  std::vector<std::string> logLines() const {
+    return testing_support::splitLines(testing_support::readFile(dir.file("tarquel.log")));
+  }
+
+  TempDir dir;
+  ScopedEnv log_file{"TARQUEL_LOG", dir.file("tarquel.log")};
+};
+
+// The game's title and game-over pictures drawn into the real window.
+class GameScreens : public testing_support::WindowTest {
+protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    ASSERT_EQ(tq::ResourceManager::getInstance().startUp(), 0);
+    loadEverySprite();
+  }
+  void TearDown() override {
+    tq::ResourceManager::getInstance().shutDown();
+    WindowTest::TearDown();
+  }
+};
 
 const char *const EFFECT_FILES[] = {"sounds/enemy-death-1-snd.wav", "sounds/explosion-snd.wav",
                                     "sounds/player-damage-snd.wav", "sounds/player-death-snd.wav",
@@ -55,6 +157,87 @@ double peakOf(const std::vector<sf::Int16> &samples) {
 }
 
 } // namespace
+
+TEST_F(GameSprites, EveryFileLoadsWithItsSizeAndFramesWithoutAnyWarning) {
+  for (const SpriteFile &expected : SPRITE_FILES) {
+    SCOPED_TRACE(expected.file);
+    EXPECT_EQ(tq::ResourceManager::getInstance().loadSprite(expected.file, expected.label), 0);
+    tq::Sprite *p_sprite = sprite(expected.label);
+    ASSERT_NE(p_sprite, nullptr);
+    EXPECT_EQ(p_sprite->getLabel(), expected.label);
+    EXPECT_EQ(p_sprite->getWidth(), expected.width);
+    EXPECT_EQ(p_sprite->getHeight(), expected.height);
+    EXPECT_EQ(p_sprite->getFrameCount(), expected.frames);
+  }
+  for (const std::string &line : logLines())
+    EXPECT_FALSE(isWarningOrError(line)) << line;
+}
+
+TEST_F(GameSprites, HurtMonstersKeepTheirSizeButLookDifferent) {
+  loadEverySprite();
+  for (std::string monster : {"cyclops", "demon", "harpy"}) {
+    SCOPED_TRACE(monster);
+    tq::Sprite *p_normal = sprite(monster);
+    tq::Sprite *p_hurt = sprite(monster + "-hurt");
+    ASSERT_NE(p_normal, nullptr);
+    ASSERT_NE(p_hurt, nullptr);
+    EXPECT_EQ(p_hurt->getWidth(), p_normal->getWidth());
+    EXPECT_EQ(p_hurt->getHeight(), p_normal->getHeight());
+    EXPECT_NE(p_hurt->getColor(), p_normal->getColor());
+    EXPECT_NE(p_hurt->getFrame(0).getString(), p_normal->getFrame(0).getString());
+  }
+}
+
+TEST_F(GameSprites, TheThreeMonstersAndThePickUpsEachHaveTheirOwnLook) {
+  loadEverySprite();
+  const char *labels[] = {"cyclops", "demon", "harpy"};
+  for (const char *first : labels)
+    for (const char *second : labels)
+      if (std::string(first) < second) {
+        SCOPED_TRACE(std::string(first) + " and " + second);
+        EXPECT_NE(sprite(first)->getColor(), sprite(second)->getColor());
+        EXPECT_NE(sprite(first)->getFrame(0).getString(), sprite(second)->getFrame(0).getString());
+      }
+  EXPECT_NE(sprite("door")->getFrame(0).getString(), sprite("block")->getFrame(0).getString());
+  EXPECT_NE(sprite("door")->getColor(), sprite("block")->getColor());
+}
+
+TEST(GameConfig, FileSetsTheGamesWindowAndFrameTime) {
+  ScopedEnv config_file{"TARQUEL_CONFIG", std::string(TQ_SOURCE_DIR) + "/tq-config.txt"};
+  tq::Config &config = tq::Config::getInstance();
+  config.loadConfig("");
+  EXPECT_EQ(config.getWindowTitle(), "Dungeon");
+  EXPECT_EQ(config.getWindowHorizontalPixels(), 1024);
+  EXPECT_EQ(config.getWindowVerticalPixels(), 768);
+  EXPECT_EQ(config.getWindowHorizontalChars(), 80);
+  EXPECT_EQ(config.getWindowVerticalChars(), 24);
+  EXPECT_EQ(config.getFrameTime(), 33);
+  EXPECT_FLOAT_EQ(config.getFontScale(), 2.0f);
+  EXPECT_EQ(config.getFontFile(), "tq-font.ttf");
+  EXPECT_FALSE(config.getHeadless());
+  EXPECT_FALSE(config.getNetworking());
+}
+
+// The title and the game-over pictures, centred in the 80 x 24 view as the game places them,
+// are drawn whole: nothing is cut off by the window's edges.
+TEST_F(GameScreens, TitleAndGameOverPicturesFitInsideTheWindow) {
+  const float cell_width = 1024.0f / 80, cell_height = 768.0f / 24;
+  for (const char *label : {"title", "you-win", "you-died"}) {
+    SCOPED_TRACE(label);
+    tq::Sprite *p_picture = tq::ResourceManager::getInstance().getSprite(label);
+    ASSERT_NE(p_picture, nullptr);
+    window()->clear();
+    ASSERT_EQ(p_picture->draw(0, tq::Vector(40, 12), p_picture->getTransparency()), 0);
+    testing_support::PixelArea drawn = testing_support::boundsOf(
+        shot(), [](sf::Color pixel) { return pixel.r + pixel.g + pixel.b > 200; });
+    EXPECT_GT(drawn.left, 0);
+    EXPECT_GT(drawn.top, 0);
+    EXPECT_LT(drawn.right, 1024);
+    EXPECT_LT(drawn.bottom, 768);
+    EXPECT_GE(drawn.right - drawn.left, (p_picture->getWidth() - 1) * cell_width);
+    EXPECT_GE(drawn.bottom - drawn.top, (p_picture->getHeight() - 1) * cell_height);
+  }
+}
 
 TEST(GameSounds, EveryEffectDecodesIsShortAndClearlyAudible) {
   for (const char *path : EFFECT_FILES) {

@@ -2,18 +2,13 @@
 
 #include "Event.h"
 #include "LogManager.h"
-#include "ObjectListIterator.h"
-
-#if __has_include("Object.h")
 #include "Object.h"
-#define TQ_HAVE_OBJECT 1
-#endif
+#include "ObjectListIterator.h"
 
 namespace tq {
 
 namespace {
 
-#ifdef TQ_HAVE_OBJECT
 // Sends p_event to each active object of the list in order; returns how many were sent it.
 int deliverToActive(const ObjectList &list, const Event *p_event) {
   int count = 0;
@@ -26,12 +21,6 @@ int deliverToActive(const ObjectList &list, const Event *p_event) {
   }
   return count;
 }
-#else
-// A build without the Object class has no object that could have registered.
-int deliverToActive(const ObjectList &, const Event *) {
-  return 0;
-}
-#endif
 
 } // namespace
 

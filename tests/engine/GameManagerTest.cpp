@@ -1,9 +1,12 @@
 #include "GameManager.h"
+#include "EventStep.h"
 #include "LogManager.h"
 #include "TestSupport.h"
+#include "WorldTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
@@ -236,6 +239,41 @@ TEST_F(Engine, EachRunStartsAgainFromStepZero) {
   EXPECT_EQ(seen, std::vector<int>{0});
   EXPECT_EQ(game_manager.getStepCount(), 1);
   game_manager.shutDown();
+}
+
+TEST_F(Engine, StepEventsCarryTheStepNumberAndTheLoopKeepsItsRate) {
+  configure("frame_time:33,\nheadless:true,\n");
+  ASSERT_EQ(game_manager.startUp(), 0);
+  // Each step's simulated work, and how long past its request each sleep runs.
+  const std::vector<int> work = {5000, 5000, 40000, 0};
+  const std::vector<int> oversleep = {2000, 0, 0, 0};
+  std::vector<int> steps_seen;
+  auto *p_worker = new world_test::Probe;
+  p_worker->on_event = [&](world_test::Probe *, const tq::Event *p_event) {
+    int step = dynamic_cast<const tq::EventStep &>(*p_event).getStepCount();
+    steps_seen.push_back(step);
+    now += work[step];
+    if (step == 3)
+      game_manager.setGameOver(true);
+  };
+  ASSERT_EQ(p_worker->registerInterest(tq::STEP_EVENT), 0);
+  game_manager.setLoopTiming([this] { return now; },
+                             [&](int milliseconds) {
+                               sleeps.push_back(milliseconds);
+                               now +=
+                                   milliseconds * 1000LL + oversleep[game_manager.getStepCount()];
+                             });
+  game_manager.run();
+  EXPECT_EQ(steps_seen, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(game_manager.getStepCount(), 4);
+  // 28 ms after 5 ms of work; the 2 ms overslept come off the next sleep; the 40 ms step
+  // overruns and does not sleep; the step that ends the game still sleeps its frame.
+  EXPECT_EQ(sleeps, (std::vector<int>{28, 26, 33}));
+  game_manager.shutDown();
+  std::vector<std::string> lines = logLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "   2 GameManager::run(): Can't keep up! frame_time 33 ms, split 40 ms"),
+            lines.end());
 }
 
 } // namespace

@@ -250,4 +250,12 @@ TEST_F(ManagerDispatch, RegistrationChangesDuringDispatchTakeEffectNextTime) {
   EXPECT_EQ(p_leaver->count("ping"), 1);
 }
 
+TEST_F(ManagerDispatch, UndefinedEventCallsNoHandlerWhateverIsRegistered) {
+  world_test::Probe *p_o = new world_test::Probe;
+  ASSERT_EQ(manager.registerInterest(p_o, tq::UNDEFINED_EVENT), 0);
+  tq::Event undefined;
+  EXPECT_EQ(manager.onEvent(&undefined), 0);
+  EXPECT_TRUE(p_o->received.empty());
+}
+
 } // namespace

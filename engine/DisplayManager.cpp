@@ -10,6 +10,7 @@
 
 #include "Config.h"
 #include "LogManager.h"
+#include "geometry.h"
 
 namespace tq {
 
@@ -172,10 +173,11 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char red, unsigne
   if (!p_window)
     return -1;
 
-  Vector pixel(world_pos.getX() * charWidth(), world_pos.getY() * charHeight());
-  LogManager::getInstance().writeLog(
-      30, "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)", world_pos.getX(),
-      world_pos.getY(), pixel.getX(), pixel.getY());
+  Vector view = worldToView(world_pos);
+  Vector pixel(view.getX() * charWidth(), view.getY() * charHeight());
+  LogManager::getInstance().writeLog(30,
+                                     "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",
+                                     view.getX(), view.getY(), pixel.getX(), pixel.getY());
 
   // The cell's background sits a tenth of a cell left and a fifth of a cell below its corner,
   // where the font's glyphs actually fall.

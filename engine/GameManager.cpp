@@ -133,6 +133,7 @@ void GameManager::run() {
   step_count = 0;
   while (!game_over) {
     clock.delta();
+    DisplayManager::getInstance().swapBuffers();
     EventStep step(step_count);
     onEvent(&step);
     WorldManager::getInstance().update();

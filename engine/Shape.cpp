@@ -8,6 +8,7 @@
 #include "Config.h"
 #include "DisplayManager.h"
 #include "LogManager.h"
+#include "geometry.h"
 
 namespace tq {
 
@@ -74,7 +75,7 @@ void Shape::draw(Vector world_pos) {
     LogManager::getInstance().writeLog(5, "Shape::draw(): DisplayManager window not defined.");
     return;
   }
-  Vector pixel = spacesToPixels(world_pos);
+  Vector pixel = spacesToPixels(worldToView(world_pos));
   if (color != CUSTOM)
     colorToRGB(color, r, g, b);
 

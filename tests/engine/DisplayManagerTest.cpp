@@ -10,6 +10,7 @@
 #include "LogManager.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "WorldManager.h"
 
 using namespace tq;
 using testing_support::cellArea;
@@ -214,6 +215,20 @@ TEST_F(DisplayWindow, OneCellRightDrawsTheSameGlyphOneCellWidthRight) {
 
   EXPECT_NEAR(second.left - first.left, 12.8, 1.0);
   EXPECT_EQ(second.top, first.top);
+}
+
+TEST_F(DisplayWindow, ViewCornerShiftsTheDrawing) {
+  WorldManager::getInstance().setView(Box(Vector(10, 5), 80, 24));
+  DisplayManager &display = DisplayManager::getInstance();
+  ASSERT_EQ(display.drawCh(Vector(15, 8), 'X', RED), 0);
+  sf::Image image = shot();
+  EXPECT_GT(countPixels(image, cellArea(5, 3, 3), isReddish), 20);
+  EXPECT_EQ(countPixels(image, cellArea(15, 8, 3), isReddish), 0);
+
+  // The view's corner is the window's top-left cell.
+  window()->clear();
+  ASSERT_EQ(display.drawCh(Vector(10, 5), 'X', RED), 0);
+  EXPECT_GT(countPixels(shot(), cellArea(0, 0, 3), isReddish), 20);
 }
 
 TEST_F(DisplayWindow, BackgroundCellIsPaintedATenthLeftAndAFifthBelowTheCorner) {

@@ -1,5 +1,6 @@
 #include "LogManager.h"
 #include "Config.h"
+#include "DisplayManager.h"
 #include "GameManager.h"
 #include "TestSupport.h"
 
@@ -32,6 +33,9 @@ protected:
 // Runs the game loop on a simulated clock, calling at_step with each step's number while the
 // step runs, until it has run steps steps.
 void runSteps(int steps, const std::function<void(int)> &at_step) {
+  // Each step presents a frame; a headless display does that without a window or a word.
+  tq::Config::getInstance().loadConfig("headless:true,");
+  tq::DisplayManager::getInstance().startUp();
   tq::GameManager &game_manager = tq::GameManager::getInstance();
   long long now = 0;
   game_manager.setLoopTiming([&now] { return now; },

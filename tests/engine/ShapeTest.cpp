@@ -9,6 +9,7 @@
 #include "LogManager.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "WorldManager.h"
 
 using namespace tq;
 using testing_support::countPixels;
@@ -191,6 +192,17 @@ TEST_F(ShapeWindow, OpacityBlendsWithWhatIsBehind) {
   shape.setOpacity(0);
   shape.draw(Vector(10, 5));
   EXPECT_EQ(shot().getPixel(140, 172), sf::Color::White);
+}
+
+TEST_F(ShapeWindow, IsDrawnAtTheViewCellOfItsWorldPosition) {
+  WorldManager::getInstance().setView(Box(Vector(10, 5), 80, 24));
+  Shape shape;
+  shape.setColor(GREEN);
+  shape.draw(Vector(20, 10));
+  sf::Image image = shot();
+  // World (20, 10) is view cell (10, 5), whose corner is pixel (128, 160).
+  EXPECT_EQ(image.getPixel(140, 172), sf::Color::Green);
+  EXPECT_EQ(image.getPixel(268, 332), sf::Color::Black);
 }
 
 } // namespace

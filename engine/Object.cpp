@@ -12,6 +12,11 @@
 #include "ResourceManager.h"
 #include "WorldManager.h"
 #include "geometry.h"
+#include "utility.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <vector>
 
 namespace tq {
 
@@ -38,6 +43,57 @@ Manager &managerFor(const std::string &event_type) {
 
 SceneGraph &sceneGraph() {
   return WorldManager::getInstance().getSceneGraph();
+}
+
+LogManager &log() {
+  return LogManager::getInstance();
+}
+
+// Attribute groups in the order they are written: direction before speed, follow-path before
+// path, whatever their flag numbers.
+const ObjectAttribute WRITE_ORDER[] = {
+    ID,    ACTIVE,       VISIBLE,  EVENTS,      BOX,     POSITION,
+    TYPE,  ANIMATION,    ALTITUDE, SOLIDNESS,   NO_SOFT, DIRECTION,
+    SPEED, ACCELERATION, SHAPE,    FOLLOW_PATH, PATH,    AVOID_COLLISIONS,
+};
+
+// The selector of each group in an attribute list, indexed by attribute.
+const char *const GROUP_TOKEN[ATTRIBUTE_COUNT] = {
+    "ID,",        "ACTIVE,",       "VISIBLE,",  "EVENTS,",    "BOX,",         "POSITION,",
+    "TYPE,",      "ANIMATION,",    "ALTITUDE,", "SOLIDNESS,", "NO_SOFT,",     "SPEED,",
+    "DIRECTION,", "ACCELERATION,", "SHAPE,",    "PATH,",      "FOLLOW_PATH,", "AVOID_COLLISIONS,",
+};
+
+std::string item(const std::string &key, const std::string &value) {
+  return key + ":" + value + ",";
+}
+
+// The value of key in the text last parsed by match; empty when absent.
+std::string lookUp(const std::string &key) {
+  return match("", key);
+}
+
+// The value of key as it stands in the text itself, blanks included: the parser drops every
+// blank, and a path's waypoints are told apart by theirs.
+std::string rawValue(const std::string &text, const std::string &key) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos)
+      end = text.size();
+    const std::string piece = text.substr(start, end - start);
+    const std::size_t colon = piece.find(':');
+    if (colon != std::string::npos) {
+      std::string piece_key;
+      for (char c : piece.substr(0, colon))
+        if (!std::isspace(static_cast<unsigned char>(c)))
+          piece_key += c;
+      if (piece_key == key)
+        return piece.substr(colon + 1, piece.find(':', colon + 1) - colon - 1);
+    }
+    start = end + 1;
+  }
+  return "";
 }
 
 } // namespace
@@ -299,6 +355,275 @@ int Object::draw() {
   if (shape.getType() != UNDEFINED_SHAPE)
     shape.draw(position);
   return result;
+}
+
+std::string Object::serialize(std::string attr) {
+  log().writeLog(20, "Object::serialize(): attr is '%s'", attr.c_str());
+  if (!attr.empty() && attr != "ALL" && attr.back() != ',')
+    log().writeLog("Object::serialize(): Warning! Attribute '%s' missing trailing ','",
+                   attr.c_str());
+  std::string text;
+  for (ObjectAttribute group : WRITE_ORDER) {
+    bool selected = attr == "ALL" || (attr.empty() && isModified(group)) ||
+                    attr.find(GROUP_TOKEN[group]) != std::string::npos;
+    if (selected) {
+      text += serializeGroup(group);
+      modified[group] = false;
+    }
+  }
+  return text;
+}
+
+std::string Object::serializeGroup(ObjectAttribute group) {
+  switch (group) {
+  case ID:
+    return item("id", toString(id));
+  case ACTIVE:
+    return item("is_active", toString(is_active));
+  case VISIBLE:
+    return item("is_visible", toString(is_visible));
+  case EVENTS: {
+    std::string text = item("event_count", toString(event_count));
+    for (int i = 0; i < event_count; i++)
+      text += item("event_name[" + toString(i) + "]", event_name[i]);
+    return text;
+  }
+  case BOX:
+    return item("box-corner-x", toString(box.getCorner().getX())) +
+           item("box-corner-y", toString(box.getCorner().getY())) +
+           item("box-horizontal", toString(box.getHorizontal())) +
+           item("box-vertical", toString(box.getVertical()));
+  case POSITION:
+    return item("pos-x", toString(position.getX())) + item("pos-y", toString(position.getY()));
+  case TYPE:
+    return item("type", type);
+  case ANIMATION:
+    return animation.serialize("");
+  case ALTITUDE:
+    return item("altitude", toString(altitude));
+  case SOLIDNESS:
+    return item("solidness", toString(static_cast<int>(solidness)));
+  case NO_SOFT:
+    return item("no_soft", toString(no_soft));
+  case DIRECTION:
+    return item("x_direction", toString(direction.getX())) +
+           item("y_direction", toString(direction.getY()));
+  case SPEED:
+    return item("speed", toString(speed));
+  case ACCELERATION:
+    return item("x_acceleration", toString(acceleration.getX())) +
+           item("y_acceleration", toString(acceleration.getY()));
+  case SHAPE:
+    return item("shape", toString(static_cast<int>(shape.getType()))) +
+           item("size", toString(shape.getSize())) +
+           item("color", toString(static_cast<int>(shape.getColor()))) +
+           item("opacity", toString(static_cast<int>(shape.getOpacity())));
+  case FOLLOW_PATH:
+    return item("follow_path", toString(follow_path));
+  case PATH:
+    return item("path", toString(path)) + item("path_index", toString(path.getIndex()));
+  case AVOID_COLLISIONS:
+    return item("avoid_collisions", toString(avoid_collisions));
+  }
+  return "";
+}
+
+int Object::deserialize(std::string str) {
+  match(str, "");
+  std::string value = lookUp("id");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): id is %d", std::atoi(value.c_str()));
+    setId(std::atoi(value.c_str()));
+  }
+  value = lookUp("is_active");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): is_active is %s", value.c_str());
+    setActive(value == "true");
+  }
+  value = lookUp("is_visible");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): is_visible is %s", value.c_str());
+    setVisible(value == "true");
+  }
+  deserializeEvents();
+  deserializeBox();
+  deserializePosition();
+  value = lookUp("type");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): type is %s", value.c_str());
+    setType(value);
+  }
+  // The animation parses the same text again, so the look-ups below still find their keys.
+  animation.deserialize(str);
+  value = lookUp("altitude");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): altitude is %d", std::atoi(value.c_str()));
+    setAltitude(std::atoi(value.c_str()));
+  }
+  value = lookUp("solidness");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): solidness is %d", std::atoi(value.c_str()));
+    setSolidness(static_cast<Solidness>(std::atoi(value.c_str())));
+  }
+  value = lookUp("no_soft");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): no_soft is %s", value.c_str());
+    setNoSoft(value == "true");
+  }
+  deserializeMotion();
+  deserializeShape();
+  deserializePath(str);
+  value = lookUp("follow_path");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): follow_path is %s", value.c_str());
+    setFollowPath(value == "true");
+  }
+  value = lookUp("avoid_collisions");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): avoid_collisions is %s", value.c_str());
+    setAvoidCollisions(value == "true");
+  }
+  return 0;
+}
+
+// A text that names the events replaces every registration the object had.
+void Object::deserializeEvents() {
+  std::string value = lookUp("event_count");
+  if (value.empty())
+    return;
+  for (int i = event_count - 1; i >= 0; i--)
+    unregisterInterest(std::string(event_name[i]));
+  int count = std::atoi(value.c_str());
+  log().writeLog(20, "Object::deserialize(): event_count is %d", count);
+  for (int j = 0; j < count; j++) {
+    std::string name = lookUp("event_name[" + toString(j) + "]");
+    if (name.empty())
+      continue;
+    log().writeLog(20, "Object::deserialize(): event_name[%d] is '%s'", j, name.c_str());
+    registerInterest(name);
+  }
+}
+
+// The box is read as the reals it was written as; the log lines show their whole parts.
+void Object::deserializeBox() {
+  const char *keys[] = {"box-corner-x", "box-corner-y", "box-horizontal", "box-vertical"};
+  float values[4];
+  bool complete = true;
+  for (int i = 0; i < 4; i++) {
+    std::string value = lookUp(keys[i]);
+    if (value.empty()) {
+      complete = false;
+      continue;
+    }
+    values[i] = static_cast<float>(std::atof(value.c_str()));
+    log().writeLog(20, "Object::deserialize(): %s is %d", keys[i], std::atoi(value.c_str()));
+  }
+  if (!complete) {
+    log().writeLog(20, "Object::deserialize(): box not complete, so ignoring.");
+    return;
+  }
+  setBox(Box(Vector(values[0], values[1]), values[2], values[3]));
+}
+
+void Object::deserializePosition() {
+  std::string x = lookUp("pos-x");
+  if (!x.empty())
+    log().writeLog(20, "Object::deserialize(): pos-x is %.2f", std::atof(x.c_str()));
+  std::string y = lookUp("pos-y");
+  if (!y.empty())
+    log().writeLog(20, "Object::deserialize(): pos-y is %.2f", std::atof(y.c_str()));
+  if (x.empty() || y.empty()) {
+    log().writeLog(20, "Object::deserialize(): position not complete, so ignoring.");
+    return;
+  }
+  setPosition(
+      Vector(static_cast<float>(std::atof(x.c_str())), static_cast<float>(std::atof(y.c_str()))));
+}
+
+// Direction, then speed: a speed in the text replaces the magnitude the direction brought.
+void Object::deserializeMotion() {
+  std::string value = lookUp("x_direction");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): x_direction is %.2f", std::atof(value.c_str()));
+    direction.setX(static_cast<float>(std::atof(value.c_str())));
+  }
+  value = lookUp("y_direction");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): y_direction is %.2f", std::atof(value.c_str()));
+    setVelocity(Vector(direction.getX(), static_cast<float>(std::atof(value.c_str()))));
+  }
+  value = lookUp("speed");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): speed is %.2f", std::atof(value.c_str()));
+    setSpeed(static_cast<float>(std::atof(value.c_str())));
+  }
+  value = lookUp("x_acceleration");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): x_acceleration is %.2f", std::atof(value.c_str()));
+    acceleration.setX(static_cast<float>(std::atof(value.c_str())));
+    markModified(ACCELERATION);
+  }
+  value = lookUp("y_acceleration");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): y_acceleration is %.2f", std::atof(value.c_str()));
+    acceleration.setY(static_cast<float>(std::atof(value.c_str())));
+    markModified(ACCELERATION);
+  }
+}
+
+// Only a complete shape replaces the object's.
+void Object::deserializeShape() {
+  Shape new_shape = shape;
+  int present = 0;
+  std::string value = lookUp("shape");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): shape is '%s'", value.c_str());
+    new_shape.setType(std::atoi(value.c_str()));
+    present++;
+  }
+  value = lookUp("size");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): size is '%s'", value.c_str());
+    new_shape.setSize(static_cast<float>(std::atof(value.c_str())));
+    present++;
+  }
+  value = lookUp("color");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): color is '%s'", value.c_str());
+    new_shape.setColor(static_cast<Color>(std::atoi(value.c_str())));
+    present++;
+  }
+  value = lookUp("opacity");
+  if (!value.empty()) {
+    log().writeLog(20, "Object::deserialize(): opacity is '%s'", value.c_str());
+    new_shape.setOpacity(static_cast<unsigned char>(std::atoi(value.c_str())));
+    present++;
+  }
+  if (present == 4)
+    setShape(new_shape);
+}
+
+// Waypoints are written as "x y|" one after another.
+void Object::deserializePath(const std::string &str) {
+  if (lookUp("path").empty())
+    return;
+  std::string rest = rawValue(str, "path");
+  std::vector<Vector> nodes;
+  std::size_t bar;
+  while ((bar = rest.find('|')) != std::string::npos) {
+    std::size_t blank = rest.find(' ');
+    if (blank == std::string::npos) {
+      log().writeLog("Object::deserialize(): malformed node %s.", rest.c_str());
+      log().writeLog("\tNot added.");
+      break;
+    }
+    nodes.push_back(Vector(static_cast<float>(std::atof(rest.substr(0, blank).c_str())),
+                           static_cast<float>(std::atof(rest.substr(blank + 1).c_str()))));
+    rest = rest.substr(bar + 1);
+  }
+  Path new_path;
+  new_path.setNodes(nodes);
+  setPath(new_path);
 }
 
 bool Object::isModified() const {

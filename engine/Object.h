@@ -117,6 +117,12 @@ public:
   virtual int eventHandler(const Event *p_event);
   virtual int draw();
 
+  // The selected attribute groups as key:value items: every group for "ALL", the modified ones
+  // for "", and otherwise those whose names (each followed by a comma) attr holds. Clears the
+  // flags of the groups written.
+  virtual std::string serialize(std::string attr);
+  // Applies every key present in str through the rules of the setters. 0.
+  virtual int deserialize(std::string str);
   virtual bool isModified() const;
   virtual bool isModified(ObjectAttribute attr) const;
 
@@ -125,6 +131,13 @@ public:
   void stepAcceleration();
 
 private:
+  std::string serializeGroup(ObjectAttribute group);
+  void deserializeEvents();
+  void deserializeBox();
+  void deserializePosition();
+  void deserializeMotion();
+  void deserializeShape();
+  void deserializePath(const std::string &str);
   Vector directionTowards(Vector target) const;
   void replaceBox(Box new_box);
   void markModified(ObjectAttribute attr) { modified[attr] = true; }

@@ -320,4 +320,209 @@ TEST_F(ObjectTest, ModifiedCheckTracesEachFlagItReads) {
   EXPECT_EQ(logText().find("Object::isModified(): 1 is"), std::string::npos);
 }
 
+// ---- text form -----------------------------------------------------------------------------
+
+const char *const EVERY_KEY[] = {
+    "id:",           "is_active:",    "is_visible:",     "event_count:",
+    "box-corner-x:", "box-corner-y:", "box-horizontal:", "box-vertical:",
+    "pos-x:",        "pos-y:",        "type:",           "sprite_name:",
+    "altitude:",     "solidness:",    "no_soft:",        "x_direction:",
+    "y_direction:",  "speed:",        "x_acceleration:", "y_acceleration:",
+    "shape:",        "size:",         "color:",          "opacity:",
+    "follow_path:",  "path:",         "path_index:",     "avoid_collisions:",
+};
+
+TEST_F(ObjectTest, FirstTextHoldsEverythingAndTheNextOnlyWhatChanged) {
+  Object *p_o = new Object;
+  std::string first = p_o->serialize("");
+  size_t last = 0;
+  for (const char *key : EVERY_KEY) {
+    SCOPED_TRACE(key);
+    size_t at = first.find(std::string(",") + key);
+    if (std::string(key) == "id:")
+      at = first.rfind(key, 0);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GE(at, last);
+    last = at;
+  }
+  EXPECT_FALSE(p_o->isModified());
+  EXPECT_EQ(p_o->serialize(""), "");
+
+  p_o->setPosition(Vector(3, 4));
+  p_o->setAltitude(1);
+  EXPECT_EQ(p_o->serialize(""), "pos-x:3,pos-y:4,altitude:1,");
+}
+
+TEST_F(ObjectTest, AllWritesEveryGroupWhateverTheFlags) {
+  Object *p_o = new Object;
+  p_o->serialize("");
+  std::string all = p_o->serialize("ALL");
+  EXPECT_EQ(all.rfind("id:1,is_active:true,is_visible:true,event_count:0,", 0), 0u) << all;
+  // The animation writes itself only while it has changes of its own.
+  EXPECT_EQ(all.find("sprite_name:"), std::string::npos);
+  EXPECT_NE(all.find(",avoid_collisions:false,"), std::string::npos);
+  EXPECT_FALSE(p_o->isModified());
+  EXPECT_EQ(p_o->serialize("ALL,"), "");
+}
+
+TEST_F(ObjectTest, AttributeListPicksGroupsAndClearsOnlyTheirFlags) {
+  Object *p_o = new Object;
+  p_o->setId(3);
+  p_o->setPosition(Vector(10, 5.5f));
+  EXPECT_EQ(p_o->serialize("ID,POSITION,"), "id:3,pos-x:10,pos-y:5.5,");
+  EXPECT_FALSE(p_o->isModified(ID));
+  EXPECT_FALSE(p_o->isModified(POSITION));
+  EXPECT_TRUE(p_o->isModified(TYPE));
+  EXPECT_TRUE(p_o->isModified(ACTIVE));
+
+  EXPECT_EQ(p_o->serialize("FOLLOW_PATH,"), "follow_path:false,path:,path_index:0,");
+}
+
+TEST_F(ObjectTest, AttributeListWithoutItsTrailingCommaIsWarnedAbout) {
+  Object *p_o = new Object;
+  EXPECT_EQ(p_o->serialize("ID"), "");
+  EXPECT_NE(logText().find("Object::serialize(): Warning! Attribute 'ID' missing trailing ','"),
+            std::string::npos);
+  EXPECT_TRUE(p_o->isModified(ID));
+}
+
+TEST_F(ObjectTest, TextReadBackRebuildsTheObject) {
+  Object *p_source = new Object;
+  p_source->setType("Hero");
+  p_source->setPosition(Vector(12.5f, 7));
+  p_source->setAltitude(3);
+  p_source->setSolidness(SOFT);
+  p_source->setNoSoft(true);
+  p_source->setVelocity(Vector(0, -2));
+  p_source->setAcceleration(Vector(0.25f, 0));
+  p_source->setBox(Box(Vector(-1.5f, -1), 3, 2));
+  p_source->setAvoidCollisions(true);
+  p_source->setVisible(false);
+  p_source->registerInterest("tq-step");
+  p_source->registerInterest("unlock");
+  Shape square;
+  square.setType(SQUARE);
+  square.setSize(6.5f);
+  square.setColor(RED);
+  square.setOpacity(128);
+  p_source->setShape(square);
+  p_source->setPath(pathThrough({Vector(1, 2), Vector(3.5f, 4)}));
+  p_source->setFollowPath(true);
+  std::string text = p_source->serialize("ALL");
+
+  Object *p_copy = new Object;
+  EXPECT_EQ(p_copy->deserialize(text), 0);
+  EXPECT_EQ(p_copy->getId(), p_source->getId());
+  EXPECT_EQ(p_copy->getType(), "Hero");
+  EXPECT_EQ(p_copy->getPosition(), Vector(12.5f, 7));
+  EXPECT_EQ(p_copy->getAltitude(), 3);
+  EXPECT_EQ(p_copy->getSolidness(), SOFT);
+  EXPECT_TRUE(p_copy->getNoSoft());
+  EXPECT_FALSE(p_copy->isVisible());
+  EXPECT_TRUE(p_copy->getFollowPath());
+  EXPECT_EQ(p_copy->getDirection(), p_source->getDirection());
+  EXPECT_FLOAT_EQ(p_copy->getSpeed(), 2);
+  EXPECT_EQ(p_copy->getAcceleration(), Vector(0.25f, 0));
+  EXPECT_TRUE(p_copy->getBox() == Box(Vector(-1.5f, -1), 3, 2));
+  EXPECT_TRUE(p_copy->getAvoidCollisions());
+  ASSERT_EQ(p_copy->getEventCount(), 2);
+  EXPECT_EQ(p_copy->getEventName(0), "tq-step");
+  EXPECT_EQ(p_copy->getEventName(1), "unlock");
+  EXPECT_EQ(p_copy->getShape().getType(), SQUARE);
+  EXPECT_EQ(p_copy->getShape().getSize(), 6.5f);
+  EXPECT_EQ(p_copy->getShape().getColor(), RED);
+  EXPECT_EQ(p_copy->getShape().getOpacity(), 128);
+  Path path = p_copy->getPath();
+  EXPECT_EQ(path.getCurrentNode(), Vector(1, 2));
+  path.next();
+  EXPECT_EQ(path.getCurrentNode(), Vector(3.5f, 4));
+  path.next();
+  EXPECT_TRUE(path.isDone());
+  // Everything read was changed, so it is written out again.
+  EXPECT_TRUE(p_copy->isModified());
+  EXPECT_EQ(p_copy->serialize("ALL"), text);
+}
+
+TEST_F(ObjectTest, DefaultBoxSurvivesTheTextForm) {
+  Object *p_source = new Object;
+  std::string text = p_source->serialize("BOX,");
+  EXPECT_EQ(text, "box-corner-x:-0.5,box-corner-y:-0.5,box-horizontal:0.99,box-vertical:0.99,");
+  Object *p_copy = new Object;
+  p_copy->setBox(Box(Vector(0, 0), 5, 5));
+  p_copy->deserialize(text);
+  EXPECT_TRUE(p_copy->getBox() == Box(Vector(-0.5f, -0.5f), 0.99f, 0.99f));
+}
+
+TEST_F(ObjectTest, IncompleteGroupsAreIgnoredWhole) {
+  LogManager::getInstance().setLogLevel(20);
+  Object *p_o = new Object;
+  p_o->deserialize("pos-x:4,box-corner-x:2,shape:1,size:3,");
+  EXPECT_EQ(p_o->getPosition(), Vector(1, 1));
+  EXPECT_TRUE(p_o->getBox() == Box(Vector(-0.5f, -0.5f), 0.99f, 0.99f));
+  EXPECT_EQ(p_o->getShape().getType(), UNDEFINED_SHAPE);
+  EXPECT_NE(logText().find("Object::deserialize(): position not complete, so ignoring."),
+            std::string::npos);
+  EXPECT_NE(logText().find("Object::deserialize(): box not complete, so ignoring."),
+            std::string::npos);
+}
+
+TEST_F(ObjectTest, DirectionReadWithoutSpeedBringsItsOwnMagnitude) {
+  Object *p_o = new Object;
+  p_o->setSpeed(7);
+  p_o->deserialize("x_direction:0,y_direction:1,");
+  EXPECT_EQ(p_o->getDirection(), Vector(0, 1));
+  EXPECT_FLOAT_EQ(p_o->getSpeed(), 1);
+  p_o->deserialize("x_direction:0,y_direction:1,speed:3,");
+  EXPECT_FLOAT_EQ(p_o->getSpeed(), 3);
+}
+
+TEST_F(ObjectTest, ReadValuesGoThroughTheSettersRules) {
+  Object *p_o = new Object;
+  p_o->deserialize("is_active:TRUE,");
+  EXPECT_FALSE(p_o->isActive());
+  p_o->deserialize("is_active:true,altitude:7,solidness:5,");
+  EXPECT_TRUE(p_o->isActive());
+  EXPECT_EQ(p_o->getAltitude(), 2);
+  EXPECT_EQ(p_o->getSolidness(), HARD);
+  EXPECT_NE(logText().find("Object::setAltitude(): Altitude 7 not in range [0,4].  Ignored."),
+            std::string::npos);
+  EXPECT_NE(logText().find("Object::setSolidness(): Solidness 5 not one of HARD, SOFT or "
+                           "SPECTRAL."),
+            std::string::npos);
+  p_o->deserialize("type:Big Bad Wolf,");
+  EXPECT_EQ(p_o->getType(), "BigBadWolf");
+}
+
+TEST_F(ObjectTest, ReadEventsReplaceTheOldRegistrations) {
+  Probe *p_o = new Probe;
+  p_o->registerInterest("unlock");
+  p_o->deserialize("event_count:1,event_name[0]:tq-step,");
+  ASSERT_EQ(p_o->getEventCount(), 1);
+  EXPECT_EQ(p_o->getEventName(0), "tq-step");
+  Event step = eventOfType("tq-step");
+  Event unlock = eventOfType("unlock");
+  EXPECT_EQ(GameManager::getInstance().onEvent(&step), 1);
+  EXPECT_EQ(WorldManager::getInstance().onEvent(&unlock), 0);
+}
+
+TEST_F(ObjectTest, ReadPathIsFollowedWhenAsked) {
+  Object *p_o = new Object;
+  p_o->setPosition(Vector(0, 0));
+  p_o->deserialize("path:0 5|5 5|,path_index:1,follow_path:true,");
+  EXPECT_EQ(p_o->getPath().getIndex(), 0);
+  EXPECT_TRUE(p_o->getFollowPath());
+  EXPECT_EQ(p_o->getDirection(), Vector(0, 1));
+}
+
+TEST_F(ObjectTest, MalformedWaypointEndsThePath) {
+  Object *p_o = new Object;
+  p_o->deserialize("path:1 2|34|,");
+  EXPECT_NE(logText().find("Object::deserialize(): malformed node 34|.\n"), std::string::npos);
+  EXPECT_NE(logText().find(" \tNot added.\n"), std::string::npos);
+  Path path = p_o->getPath();
+  EXPECT_EQ(path.getCurrentNode(), Vector(1, 2));
+  path.next();
+  EXPECT_TRUE(path.isDone());
+}
+
 } // namespace

@@ -115,6 +115,8 @@ Object::~Object() {
   WorldManager::getInstance().removeObject(this);
 }
 
+void Object::releaseLastId() { next_id--; }
+
 void Object::setId(int new_id) {
   if (new_id == id)
     return;

@@ -130,6 +130,10 @@ public:
   void stepPath();
   void stepAcceleration();
 
+protected:
+  // Hands the id just taken back to the counter, for objects that must not use one up.
+  static void releaseLastId();
+
 private:
   std::string serializeGroup(ObjectAttribute group);
   void deserializeEvents();

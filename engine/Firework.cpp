@@ -8,8 +8,8 @@ namespace tq {
 
 Firework::Firework(float size, int age, unsigned char opacity, unsigned char r, unsigned char g,
                    unsigned char b)
-    : Particle(size, age, opacity, r, g, b), r(r), g(g), b(b), opacity(opacity),
-      initial_age(age), size(size) {
+    : Particle(size, age, opacity, r, g, b), r(r), g(g), b(b), opacity(opacity), initial_age(age),
+      size(size) {
   setType("Firework");
   setAcceleration(Vector(0, 0.01f));
   // Registered a second time on purpose: the doubled step makes a firework age twice as fast

@@ -2,6 +2,7 @@
 
 #include "EventOut.h"
 #include "EventStep.h"
+#include "LogManager.h"
 #include "WorldManager.h"
 
 namespace tq {
@@ -39,6 +40,18 @@ int Particle::eventHandler(const Event *p_event) {
     return 1;
   }
   return 0;
+}
+
+std::string Particle::serialize(std::string attr) {
+  LogManager::getInstance().writeLog(
+      1, "Particle::serialize(): Warning!  Particles attributes are not serialized");
+  return Object::serialize(attr);
+}
+
+int Particle::deserialize(std::string str) {
+  LogManager::getInstance().writeLog(
+      1, "Particle::deserialize(): Warning! Cannot deserialize particles.");
+  return Object::deserialize(str);
 }
 
 } // namespace tq

@@ -1,6 +1,8 @@
 #pragma once
 // A short-lived decorative object: a small filled circle that flies with a fixed velocity and
 // deletes itself when its age runs out or it leaves the world. It owns nothing beyond its Object.
+#include <string>
+
 #include "Object.h"
 
 namespace tq {
@@ -12,6 +14,8 @@ public:
   ~Particle() override;
 
   int eventHandler(const Event *p_event) override;
+  std::string serialize(std::string attr) override;
+  int deserialize(std::string str) override;
 
   int getAge() const { return age; }
 

@@ -22,11 +22,17 @@ int randomInteger() {
   return static_cast<int>(static_cast<unsigned long>(rand()) / (range / (RANDOM_RANGE_MAX + 1)));
 }
 
-float randomFraction() { return static_cast<float>(randomInteger()) / RANDOM_RANGE_MAX; }
+float randomFraction() {
+  return static_cast<float>(randomInteger()) / RANDOM_RANGE_MAX;
+}
 
-float randomOffset(float spread) { return randomFraction() * spread - spread * 0.5f; }
+float randomOffset(float spread) {
+  return randomFraction() * spread - spread * 0.5f;
+}
 
-int randomOffset(int spread) { return randomInteger() % spread - spread / 2; }
+int randomOffset(int spread) {
+  return randomInteger() % spread - spread / 2;
+}
 
 unsigned char clampChannel(int value) {
   if (value < 0)
@@ -204,9 +210,9 @@ int addParticles(int count, int count_spread, Vector position, float position_sp
       return -1;
     }
     // Opacity wraps around rather than saturating.
-    Particle *p_particle = createParticle(particle_class, this_size, this_age,
-                                          static_cast<unsigned char>(this_opacity), this_r,
-                                          this_g, this_b);
+    Particle *p_particle =
+        createParticle(particle_class, this_size, this_age,
+                       static_cast<unsigned char>(this_opacity), this_r, this_g, this_b);
     if (!p_particle) {
       LogManager::getInstance().writeLog("addParticles(): Error!  Unable to create new Particle!");
       return -1;

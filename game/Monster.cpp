@@ -21,10 +21,14 @@ const float DROP_CHANCE = 0.7f;
 const float HEART_CHANCE = 0.65f;
 const float BURST_SCALE = 3.0f;
 
-bool isSword(const tq::Object *p_o) { return p_o->getType() == "Sword"; }
+bool isSword(const tq::Object *p_o) {
+  return p_o->getType() == "Sword";
+}
 
 // A uniform draw in [0, 1] over the generator's whole range.
-float randomUnit() { return static_cast<float>(rand()) / static_cast<float>(RAND_MAX); }
+float randomUnit() {
+  return static_cast<float>(rand()) / static_cast<float>(RAND_MAX);
+}
 
 // A monster whose sprite is not loaded bursts in the effect's own colour.
 tq::Color burstColor(const tq::Animation &animation) {

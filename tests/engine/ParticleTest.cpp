@@ -87,9 +87,9 @@ protected:
   // A scatter of plain particles that varies only what the caller asks for.
   int scatter(int count, Vector direction, float direction_spread = 0, float position_spread = 0,
               float size_spread = 0, float speed_spread = 0, int age_spread = 0,
-              unsigned char opacity = 200, signed char opacity_spread = 0,
-              unsigned char r = 10, unsigned char g = 20, unsigned char b = 30,
-              unsigned char color_spread = 0, ParticleClass particle_class = PLAIN_PARTICLE) {
+              unsigned char opacity = 200, signed char opacity_spread = 0, unsigned char r = 10,
+              unsigned char g = 20, unsigned char b = 30, unsigned char color_spread = 0,
+              ParticleClass particle_class = PLAIN_PARTICLE) {
     return addParticles(count, 0, Vector(40, 12), position_spread, direction, direction_spread,
                         2.0f, size_spread, 0.5f, speed_spread, 10, age_spread, opacity,
                         opacity_spread, r, g, b, color_spread, particle_class);
@@ -391,8 +391,8 @@ TEST_F(ParticleTest, ParticleIsDeletedAtTheEndOfTheStepItsAgeRunsOut) {
 }
 
 TEST_F(ParticleTest, ParticleLeavingTheWorldIsDeleted) {
-  ASSERT_EQ(addParticles(1, 0, Vector(1, 12), 0, Vector(-1, 0), 0, 2.0f, 0, 1.0f, 0, 100, 0, 255,
-                         0, 1, 2, 3, 0, PLAIN_PARTICLE),
+  ASSERT_EQ(addParticles(1, 0, Vector(1, 12), 0, Vector(-1, 0), 0, 2.0f, 0, 1.0f, 0, 100, 0, 255, 0,
+                         1, 2, 3, 0, PLAIN_PARTICLE),
             0);
   WorldManager::getInstance().update();
   ASSERT_EQ(particles().size(), 1u);
@@ -462,6 +462,18 @@ TEST_F(ParticleTest, FireworkSlowsItsClimbAndFallsBack) {
   for (int i = 0; i < 5; i++)
     world.update();
   EXPECT_NEAR(p_firework->getVelocity().getY(), 0.05f, 1e-6);
+}
+
+TEST_F(ParticleTest, SerializationOnlyWarns) {
+  LogManager::getInstance().setLogLevel(1);
+  Particle *p_particle = new Particle(2.0f, 5, 255, 1, 2, 3);
+  EXPECT_EQ(p_particle->serialize("ID,"), "id:0,");
+  const std::string text = log();
+  EXPECT_NE(text.find("Particle::serialize(): Warning!  Particles attributes are not serialized\n"),
+            std::string::npos);
+  p_particle->deserialize("id:0,");
+  EXPECT_NE(log().find("Particle::deserialize(): Warning! Cannot deserialize particles.\n"),
+            std::string::npos);
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #pragma once
-// Delivers keyboard and mouse events to the objects registered for them.
+// Turns the window's keyboard and mouse activity into engine events once per game step.
+// Borrows the window of the DisplayManager; sends to objects registered for keyboard or mouse.
 #include <string>
 
+#include <SFML/Window/Event.hpp>
+
+#include "EventKeyboard.h"
+#include "EventMouse.h"
 #include "Manager.h"
 
 namespace tq {
@@ -12,10 +17,26 @@ public:
   InputManager(const InputManager &) = delete;
   InputManager &operator=(const InputManager &) = delete;
 
+  // Only keyboard and mouse events come from this manager.
   bool isValid(std::string event_type) const override;
+
+  int startUp() override;
+  void shutDown() override;
+
+  // Drains the window's event queue, then sends held-button and held-key events.
+  void getInput();
+
+  // A keyboard event whose key is mapped from the SFML key code; the action is left unset.
+  EventKeyboard toEventKeyboard(sf::Event::KeyEvent key_event) const;
 
 private:
   InputManager();
+  // False when the window was closed, which ends this step's input.
+  bool sendQueuedEvents(sf::Window &window);
+  void sendKey(sf::Event::KeyEvent key_event, EventKeyboardAction action);
+  void sendMouse(EventMouseAction action, Mouse::Button button, Vector position);
+  void sendHeldButtons(const sf::Window &window);
+  void sendHeldKeys();
 };
 
 } // namespace tq

@@ -1,0 +1,28 @@
+#pragma once
+// A music track streamed from its file while it plays, found again by its label.
+// Owns the open stream; the ResourceManager owns every Music.
+#include <string>
+
+#include <SFML/Audio/Music.hpp>
+
+namespace tq {
+
+class Music {
+public:
+  Music();
+  Music(const Music &) = delete;
+  Music &operator=(const Music &) = delete;
+
+  // 0 on success, -1 if the file cannot be opened as sound.
+  int loadMusic(std::string filename);
+  void setLabel(std::string new_label);
+  std::string getLabel() const;
+  void play(bool loop);
+  void stop();
+
+private:
+  sf::Music music;
+  std::string label;
+};
+
+} // namespace tq

@@ -1,0 +1,323 @@
+// The input manager against a real window: keys and buttons are pressed through the X server
+// with xdotool, and the events that reach a registered object are checked step by step.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include "Config.h"
+#include "DisplayManager.h"
+#include "EventKeyboard.h"
+#include "EventMouse.h"
+#include "GameManager.h"
+#include "InputManager.h"
+#include "LogManager.h"
+#include "Object.h"
+#include "TestSupport.h"
+
+using namespace tq;
+using testing_support::readFile;
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+
+namespace {
+
+// What one object saw of one event.
+struct Seen {
+  std::string type;
+  int action;
+  int key_or_button;
+  Vector position;
+
+  bool operator==(const Seen &other) const {
+    return type == other.type && action == other.action &&
+           key_or_button == other.key_or_button && position == other.position;
+  }
+};
+
+std::ostream &operator<<(std::ostream &out, const Seen &seen) {
+  return out << seen.type << "(action " << seen.action << ", " << seen.key_or_button << ", "
+             << seen.position.getX() << "," << seen.position.getY() << ")";
+}
+
+Seen key(int action, int key_value) { return {KEYBOARD_EVENT, action, key_value, Vector()}; }
+Seen mouse(int action, int button, Vector position) {
+  return {MOUSE_EVENT, action, button, position};
+}
+
+// Writes down every keyboard and mouse event sent to it.
+class Recorder : public Object {
+public:
+  Recorder() {
+    registerInterest(KEYBOARD_EVENT);
+    registerInterest(MOUSE_EVENT);
+  }
+
+  int eventHandler(const Event *p_event) override {
+    if (p_event->getType() == KEYBOARD_EVENT) {
+      auto p_key = static_cast<const EventKeyboard *>(p_event);
+      seen.push_back(key(p_key->getKeyboardAction(), p_key->getKey()));
+    } else if (p_event->getType() == MOUSE_EVENT) {
+      auto p_mouse = static_cast<const EventMouse *>(p_event);
+      seen.push_back(mouse(p_mouse->getMouseAction(), p_mouse->getMouseButton(),
+                           p_mouse->getMousePosition()));
+    }
+    return 1;
+  }
+
+  std::vector<Seen> seen;
+};
+
+// An X server of the test's own, so that no other test's windows, focus or held keys can
+// interfere with the keyboard and pointer state read here.
+class PrivateXServer {
+public:
+  PrivateXServer() {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0)
+      return;
+    pid = fork();
+    if (pid == 0) {
+      close(pipe_fds[0]);
+      const std::string fd = std::to_string(pipe_fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(pipe_fds[1]);
+    char buffer[32] = {};
+    const ssize_t length = read(pipe_fds[0], buffer, sizeof(buffer) - 1);
+    close(pipe_fds[0]);
+    if (length > 0)
+      display = ":" + std::string(buffer, static_cast<size_t>(length - 1));
+  }
+
+  ~PrivateXServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  std::string display;
+
+private:
+  pid_t pid = -1;
+};
+
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+
+int xdotool(const std::string &arguments) {
+  return std::system(("timeout 10 xdotool " + arguments + " >/dev/null 2>&1").c_str());
+}
+
+// Asks the window to close as a window manager would: a WM_DELETE_WINDOW message.
+void sendCloseRequest(unsigned long window) {
+  Display *p_display = XOpenDisplay(nullptr);
+  ASSERT_NE(p_display, nullptr);
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(p_display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(p_display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(p_display, window, False, NoEventMask, &event);
+  XSync(p_display, False);
+  XCloseDisplay(p_display);
+}
+
+// A started display and input manager with a focused window on a private X server, and an
+// object that records what the input manager sends. Each getInput() is one game step.
+class InputWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_FALSE(x_server.display.empty()) << "Xvfb did not start";
+    Config::getInstance().loadConfig("window_title:InputTest,");
+    ASSERT_EQ(LogManager::getInstance().startUp(), 0);
+    ASSERT_EQ(DisplayManager::getInstance().startUp(), 0);
+    ASSERT_EQ(InputManager::getInstance().startUp(), 0);
+    window = DisplayManager::getInstance().getWindow()->getSystemHandle();
+    ASSERT_TRUE(focusWindow());
+    xdotool("mousemove --sync --window " + std::to_string(window) + " 1 1");
+    settle();
+    step();
+    recorder.seen.clear();
+  }
+
+  void TearDown() override {
+    InputManager::getInstance().shutDown();
+    DisplayManager::getInstance().shutDown();
+    LogManager::getInstance().shutDown();
+  }
+
+  // Keyboard events go to the focused window; there is no window manager to give it focus.
+  bool focusWindow() {
+    for (int attempt = 0; attempt < 50; attempt++) {
+      step();
+      if (xdotool("windowfocus --sync " + std::to_string(window)) == 0)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  std::vector<Seen> step() {
+    recorder.seen.clear();
+    InputManager::getInstance().getInput();
+    return recorder.seen;
+  }
+
+  // Runs xdotool, lets the X server deliver what it produced, then runs one step.
+  std::vector<Seen> stepAfter(const std::string &xdotool_arguments) {
+    EXPECT_EQ(xdotool(xdotool_arguments), 0) << xdotool_arguments;
+    settle();
+    return step();
+  }
+
+  std::string windowArgument() const { return " --window " + std::to_string(window) + " "; }
+
+  TempDir temp;
+  ScopedEnv log_file{"TARQUEL_LOG", temp.file("input.log")};
+  PrivateXServer x_server;
+  ScopedEnv display{"DISPLAY", x_server.display};
+  Recorder recorder;
+  unsigned long window = 0;
+};
+
+using Steps = std::vector<std::vector<Seen>>;
+
+TEST_F(InputWindow, HoldingLeftSendsPressedThenHeldEachStepThenReleased) {
+  Steps steps;
+  steps.push_back(stepAfter("keydown Left"));
+  steps.push_back(step());
+  steps.push_back(step());
+  steps.push_back(stepAfter("keyup Left"));
+
+  const Steps expected = {
+      {key(KEY_PRESSED, Keyboard::LEFT_ARROW), key(KEY_DOWN, Keyboard::LEFT_ARROW)},
+      {key(KEY_DOWN, Keyboard::LEFT_ARROW)},
+      {key(KEY_DOWN, Keyboard::LEFT_ARROW)},
+      {key(KEY_RELEASED, Keyboard::LEFT_ARROW)},
+  };
+  EXPECT_EQ(steps, expected);
+}
+
+TEST_F(InputWindow, KeysMapToEngineValuesAndOnlyListedKeysAreHeld) {
+  struct Case {
+    const char *x_key;
+    int engine_value;
+    bool held;
+  };
+  const Case cases[] = {
+      {"space", Keyboard::SPACE, true},
+      {"F10", Keyboard::F10, true},
+      {"F11", Keyboard::F11, false},
+      {"F12", Keyboard::F12, false},
+      {"0", Keyboard::NUM0, true},
+      {"BackSpace", Keyboard::BACKSPACE, true},
+      {"w", Keyboard::W, true},
+      {"KP_Subtract", Keyboard::MINUS, true},
+      {"Alt_L", 136, false},
+      {"Home", sf::Keyboard::Home + 97, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.x_key);
+    const std::string name = c.x_key;
+    Steps steps;
+    steps.push_back(stepAfter("keydown " + name));
+    steps.push_back(step());
+    steps.push_back(stepAfter("keyup " + name));
+
+    Steps expected = {{key(KEY_PRESSED, c.engine_value)}, {}, {key(KEY_RELEASED, c.engine_value)}};
+    if (c.held) {
+      expected[0].push_back(key(KEY_DOWN, c.engine_value));
+      expected[1].push_back(key(KEY_DOWN, c.engine_value));
+    }
+    EXPECT_EQ(steps, expected);
+  }
+}
+
+TEST_F(InputWindow, MouseMoveSendsMovedWithThePositionInCells) {
+  // The default window has cells of 12.8 by 32 pixels.
+  const std::vector<Seen> seen = stepAfter("mousemove --sync" + windowArgument() + "64 96");
+
+  const std::vector<Seen> expected = {
+      mouse(MOVED, Mouse::UNDEFINED_MOUSE_BUTTON, Vector(5, 3))};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(InputWindow, ClickTakesRightFromTheEventAndLeftAndMiddleFromTheLiveState) {
+  stepAfter("mousemove --sync" + windowArgument() + "128 64");
+  const Vector cell(10, 2);
+
+  EXPECT_EQ(stepAfter("click 3"), (std::vector<Seen>{mouse(CLICKED, Mouse::RIGHT, cell)}));
+
+  EXPECT_EQ(stepAfter("mousedown 1"), (std::vector<Seen>{mouse(CLICKED, Mouse::LEFT, cell),
+                                                         mouse(PRESSED, Mouse::LEFT, cell)}));
+  // A right click while left is held reports the left button.
+  EXPECT_EQ(stepAfter("click 3"), (std::vector<Seen>{mouse(CLICKED, Mouse::LEFT, cell),
+                                                     mouse(PRESSED, Mouse::LEFT, cell)}));
+  EXPECT_EQ(stepAfter("mouseup 1"), std::vector<Seen>{});
+
+  EXPECT_EQ(stepAfter("mousedown 2"), (std::vector<Seen>{mouse(CLICKED, Mouse::MIDDLE, cell),
+                                                         mouse(PRESSED, Mouse::MIDDLE, cell)}));
+  EXPECT_EQ(stepAfter("mouseup 2"), std::vector<Seen>{});
+}
+
+TEST_F(InputWindow, HeldButtonsAreSentInLeftRightMiddleOrderEachStep) {
+  stepAfter("mousemove --sync" + windowArgument() + "64 96");
+  const Vector cell(5, 3);
+  stepAfter("mousedown 3");
+  stepAfter("mousedown 1");
+
+  EXPECT_EQ(step(), (std::vector<Seen>{mouse(PRESSED, Mouse::LEFT, cell),
+                                       mouse(PRESSED, Mouse::RIGHT, cell)}));
+  stepAfter("mouseup 1");
+  EXPECT_EQ(step(), (std::vector<Seen>{mouse(PRESSED, Mouse::RIGHT, cell)}));
+  stepAfter("mouseup 3");
+  EXPECT_EQ(step(), std::vector<Seen>{});
+}
+
+TEST_F(InputWindow, WindowCloseSetsGameOverAndLeavesTheRestOfTheQueueUnread) {
+  GameManager::getInstance().setGameOver(false);
+  ASSERT_EQ(xdotool("keydown Left"), 0);
+  settle();
+  sendCloseRequest(window);
+  ASSERT_EQ(xdotool("key b"), 0);
+  settle();
+
+  // Only the events queued before the close arrive, and no held events follow them.
+  EXPECT_EQ(step(), (std::vector<Seen>{key(KEY_PRESSED, Keyboard::LEFT_ARROW)}));
+  EXPECT_TRUE(GameManager::getInstance().getGameOver());
+
+  // The next step reads what the close left in the queue.
+  EXPECT_EQ(step(), (std::vector<Seen>{key(KEY_PRESSED, Keyboard::B), key(KEY_RELEASED, Keyboard::B),
+                                       key(KEY_DOWN, Keyboard::LEFT_ARROW)}));
+  xdotool("keyup Left");
+}
+
+TEST_F(InputWindow, KeyRepeatIsOffWhileStarted) {
+  // Held long past the X server's repeat delay, a key still gives a single press.
+  ASSERT_EQ(xdotool("keydown Right"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  std::vector<Seen> presses;
+  for (const Seen &seen : step())
+    if (seen.action == KEY_PRESSED || seen.action == KEY_RELEASED)
+      presses.push_back(seen);
+  xdotool("keyup Right");
+
+  EXPECT_EQ(presses, std::vector<Seen>{key(KEY_PRESSED, Keyboard::RIGHT_ARROW)});
+}
+
+} // namespace

@@ -4,12 +4,16 @@
 #include <chrono>
 #include <thread>
 
+#include "AudioTestSupport.h"
+#include "LogManager.h"
 #include "Music.h"
+#include "ResourceManager.h"
 #include "Sound.h"
-#include "AudioCapture.h"
 
 using namespace tq;
 using testing_support::AudioCapture;
+using testing_support::readFile;
+using testing_support::ScopedEnv;
 using testing_support::TempDir;
 using testing_support::writeToneWav;
 
@@ -79,8 +83,56 @@ TEST_F(SoundOutput, MusicStreamsFromItsFileAndStops) {
   EXPECT_EQ(capture.peak(after_stop), 0);
 }
 
+TEST_F(SoundOutput, ResourceShutDownSilencesEverySoundAndTrack) {
+  ScopedEnv log_file("TARQUEL_LOG", temp.file("audio.log"));
+  ASSERT_EQ(LogManager::getInstance().startUp(), 0);
+  ResourceManager &resources = ResourceManager::getInstance();
+  ASSERT_EQ(resources.startUp(), 0);
+  ASSERT_EQ(resources.loadSound(tone, "hum"), 0);
+  ASSERT_EQ(resources.loadMusic(tone, "theme"), 0);
+  resources.getSound("hum")->play(true);
+  resources.getMusic("theme")->play(true);
+  waitMs(600);
+  EXPECT_GT(capture.peak(capture.sampleBytes() - 4096), AUDIBLE);
+
+  LogManager::getInstance().setLogLevel(5);
+  resources.shutDown();
+  waitMs(200);
+  const size_t after_stop = capture.sampleBytes();
+  waitMs(300);
+  EXPECT_GT(capture.sampleBytes(), after_stop);
+  EXPECT_EQ(capture.peak(after_stop), 0);
+  LogManager::getInstance().shutDown();
+  EXPECT_NE(readFile(temp.file("audio.log")).find("Music::stop(): Stopping music."),
+            std::string::npos);
+}
+
+// No OpenAL driver can open a device here, as on a machine without sound hardware.
+TEST(SoundWithoutDevice, EngineLoadsAndPlaysOnRegardless) {
+  ScopedEnv no_device("ALSOFT_DRIVERS", "no-such-driver");
+  TempDir temp;
+  ScopedEnv log_file("TARQUEL_LOG", temp.file("audio.log"));
+  testing_support::SfmlErrorCapture sfml_errors;
+  const std::string tone = temp.file("tone.wav");
+  writeToneWav(tone, 0.1f, 8000);
+  ASSERT_EQ(LogManager::getInstance().startUp(), 0);
+  ResourceManager &resources = ResourceManager::getInstance();
+  ASSERT_EQ(resources.startUp(), 0);
+
+  EXPECT_EQ(resources.loadSound(tone, "hit"), 0);
+  EXPECT_EQ(resources.loadMusic(tone, "theme"), 0);
+  resources.getSound("hit")->play(false);
+  resources.getMusic("theme")->play(true);
+  waitMs(100);
+  resources.shutDown();
+  LogManager::getInstance().shutDown();
+
+  EXPECT_NE(sfml_errors.text().find("Failed to open the audio device"), std::string::npos);
+}
+
 TEST(Sound, UnreadableFileFailsAndLabelStartsUndefined) {
   TempDir temp;
+  testing_support::SfmlErrorCapture sfml_errors;
   testing_support::writeFile(temp.file("not-sound.wav"), "just text");
   Sound sound;
   Music music;
@@ -93,6 +145,7 @@ TEST(Sound, UnreadableFileFailsAndLabelStartsUndefined) {
   music.setLabel("theme");
   EXPECT_EQ(sound.getLabel(), "hit");
   EXPECT_EQ(music.getLabel(), "theme");
+  EXPECT_NE(sfml_errors.text().find("not-sound.wav"), std::string::npos);
 }
 
 } // namespace

@@ -1,24 +1,27 @@
 #pragma once
-// Sends the process's audio output into a WAV file through OpenAL Soft's wave-file driver and
-// reads the samples back, so tests can hear what the engine played. OpenAL chooses its driver
-// once per process: construct the capture before anything touches audio.
+// Audio in tests: hearing what the engine played, making sound files, quieting SFML's errors.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <sstream>
 #include <string>
+
+#include <SFML/System/Err.hpp>
 
 #include "TestSupport.h"
 
 namespace testing_support {
 
+// Sends the process's audio output into a WAV file through OpenAL Soft's wave-file driver and
+// reads the samples back. OpenAL chooses its driver once per process: construct the capture
+// before anything touches audio.
 class AudioCapture {
 public:
   explicit AudioCapture(const std::string &folder)
       : wav_path(folder + "/captured.wav"), conf_path(folder + "/alsoft.conf") {
     writeFile(conf_path, "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\n"
-                         "frequency=44100\n[wave]\nfile=" +
+                         "frequency=44100\ndither=false\n[wave]\nfile=" +
                              wav_path + "\n");
     setenv("ALSOFT_CONF", conf_path.c_str(), 1);
     // The null driver chosen for the other tests would override the configuration file.
@@ -89,5 +92,19 @@ inline void writeToneWav(const std::string &path, float seconds, int amplitude) 
   }
   writeFile(path, wav);
 }
+
+// Collects what SFML writes to its error stream while it lives, instead of standard error.
+class SfmlErrorCapture {
+public:
+  SfmlErrorCapture() : previous(sf::err().rdbuf(captured.rdbuf())) {}
+  ~SfmlErrorCapture() { sf::err().rdbuf(previous); }
+  SfmlErrorCapture(const SfmlErrorCapture &) = delete;
+  SfmlErrorCapture &operator=(const SfmlErrorCapture &) = delete;
+  std::string text() const { return captured.str(); }
+
+private:
+  std::ostringstream captured;
+  std::streambuf *previous;
+};
 
 } // namespace testing_support

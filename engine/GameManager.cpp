@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "DisplayManager.h"
 #include "EventStep.h"
+#include "InputManager.h"
 #include "LogManager.h"
 #include "ResourceManager.h"
 #include "WorldManager.h"
@@ -59,6 +60,11 @@ int GameManager::startUp() {
     return -1;
   }
   log_manager.writeLog(1, "Display manager started.");
+  if (InputManager::getInstance().startUp() != 0) {
+    log_manager.writeLog("Error starting input manager!");
+    return -1;
+  }
+  log_manager.writeLog(1, "Input manager started.");
   if (ResourceManager::getInstance().startUp() != 0) {
     log_manager.writeLog("Error starting resource manager!");
     return -1;
@@ -116,6 +122,8 @@ void GameManager::shutDown() {
   log_manager.writeLog(1, "World manager stopped");
   ResourceManager::getInstance().shutDown();
   log_manager.writeLog(1, "Resource manager stopped");
+  InputManager::getInstance().shutDown();
+  log_manager.writeLog(1, "Input manager stopped");
   DisplayManager::getInstance().shutDown();
   log_manager.writeLog(1, "Display manager stopped");
 
@@ -134,6 +142,7 @@ void GameManager::run() {
   while (!game_over) {
     clock.delta();
     DisplayManager::getInstance().swapBuffers();
+    InputManager::getInstance().getInput();
     EventStep step(step_count);
     onEvent(&step);
     WorldManager::getInstance().update();

@@ -228,7 +228,7 @@ void logFrames(const Sprite &sprite) {
 
 } // namespace
 
-ResourceManager::ResourceManager() : sprite_count(0) {
+ResourceManager::ResourceManager() : sprite_count(0), sound_count(0), music_count(0) {
   setType("ResourceManager");
 }
 
@@ -245,6 +245,8 @@ int ResourceManager::startUp() {
     return 0;
   }
   sprite_count = 0;
+  sound_count = 0;
+  music_count = 0;
   Manager::startUp();
   LogManager::getInstance().writeLog(5, "ResourceManager::startUp(): successfully started.");
   return 0;
@@ -254,6 +256,11 @@ void ResourceManager::shutDown() {
   for (int i = 0; i < sprite_count; i++)
     p_sprite[static_cast<std::size_t>(i)].reset();
   sprite_count = 0;
+  // Sounds and music stay loaded in their slots; only their playing ends here.
+  for (int i = 0; i < sound_count; i++)
+    sound[i].stop();
+  for (int i = 0; i < music_count; i++)
+    music[i].stop();
   Manager::shutDown();
   LogManager::getInstance().writeLog(5, "ResourceManager::shutDown(): successfully stopped.");
 }
@@ -323,6 +330,77 @@ Sprite *ResourceManager::getSprite(std::string label) const {
   }
   log_manager.writeLog("ResourceManager::getSprite(): Warning! Sprite '%s' not found.",
                        label.c_str());
+  return nullptr;
+}
+
+int ResourceManager::loadSound(std::string filename, std::string label) {
+  LogManager &log_manager = LogManager::getInstance();
+  if (!isStarted()) {
+    log_manager.writeLog("%s not started!", getType().c_str());
+    return -1;
+  }
+  if (sound_count == MAX_SOUNDS) {
+    log_manager.writeLog(
+        "ResourceManager::loadSound(): Error! Unable to add more sounds (max is %d).", MAX_SOUNDS);
+    return -1;
+  }
+  // A failed load leaves the slot free for the next one.
+  if (sound[sound_count].loadSound(filename) != 0) {
+    log_manager.writeLog("ResourceManager::loadSound(): Error! Cannot load sound from file '%s'.",
+                         filename.c_str());
+    return -1;
+  }
+  sound[sound_count].setLabel(label);
+  log_manager.writeLog(1, "ResourceManager::loadSound(): Sound '%s' successfully loaded.",
+                       label.c_str());
+  sound_count++;
+  return 0;
+}
+
+Sound *ResourceManager::getSound(std::string label) {
+  LogManager &log_manager = LogManager::getInstance();
+  log_manager.writeLog(5, "ResourceManager::getSound(): Looking for sound '%s'.", label.c_str());
+  for (int i = 0; i < sound_count; i++)
+    if (sound[i].getLabel() == label)
+      return &sound[i];
+  log_manager.writeLog("ResourceManager::getSound(): Warning! Sound '%s' not found.", label.c_str());
+  return nullptr;
+}
+
+int ResourceManager::loadMusic(std::string filename, std::string label) {
+  LogManager &log_manager = LogManager::getInstance();
+  if (!isStarted()) {
+    log_manager.writeLog("%s not started!", getType().c_str());
+    return -1;
+  }
+  if (music_count == MAX_MUSICS) {
+    log_manager.writeLog(
+        "ResourceManager::loadMusic(): Error! Unable to add more musics (max is %d).", MAX_MUSICS);
+    return -1;
+  }
+  if (label.empty()) {
+    log_manager.writeLog("ResourceManager::loadMusic(): Error! Must provide label for music.");
+    return -1;
+  }
+  if (music[music_count].loadMusic(filename) != 0) {
+    log_manager.writeLog("ResourceManager::loadmusic(): Error! Cannot load music from file '%s'.",
+                         filename.c_str());
+    return -1;
+  }
+  music[music_count].setLabel(label);
+  log_manager.writeLog(1, "ResourceManager::loadMusic(): Music '%s' successfully loaded.",
+                       label.c_str());
+  music_count++;
+  return 0;
+}
+
+Music *ResourceManager::getMusic(std::string label) {
+  LogManager &log_manager = LogManager::getInstance();
+  log_manager.writeLog(5, "ResourceManager::getMusic(): Looking for music '%s'.", label.c_str());
+  for (int i = 0; i < music_count; i++)
+    if (music[i].getLabel() == label)
+      return &music[i];
+  log_manager.writeLog("ResourceManager::getMusic(): Warning! Music '%s' not found.", label.c_str());
   return nullptr;
 }
 

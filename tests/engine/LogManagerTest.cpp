@@ -33,7 +33,8 @@ protected:
 // Runs the game loop on a simulated clock, calling at_step with each step's number while the
 // step runs, until it has run steps steps.
 void runSteps(int steps, const std::function<void(int)> &at_step) {
-  // Each step presents a frame; a headless display does that without a window or a word.
+  // Each step presents a frame and polls input; a headless display and input do that without
+  // a window or a word.
   tq::Config::getInstance().loadConfig("headless:true,");
   tq::DisplayManager::getInstance().startUp();
   tq::GameManager &game_manager = tq::GameManager::getInstance();

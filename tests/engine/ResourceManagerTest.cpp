@@ -1,10 +1,12 @@
 #include "ResourceManager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "AudioTestSupport.h"
 #include "LogManager.h"
 #include "Sprite.h"
 #include "TestSupport.h"
@@ -277,6 +279,129 @@ TEST_F(SpriteLoading, StartingTwiceOnlyComplains) {
   watchLog(0);
   EXPECT_EQ(ResourceManager::getInstance().startUp(), 0);
   EXPECT_EQ(newLines(), std::vector<std::string>{"ResourceManager::startUp(): Already started."});
+}
+
+// A started resource manager for sounds and music, with the log lines, bare, in a scratch file.
+class AudioLoading : public ::testing::Test {
+protected:
+  void SetUp() override {
+    LogManager &log_manager = LogManager::getInstance();
+    log_manager.setLogTimeString(false);
+    log_manager.setLogStepCount(false);
+    log_manager.setFlush(true);
+    ASSERT_EQ(log_manager.startUp(), 0);
+    ASSERT_EQ(ResourceManager::getInstance().startUp(), 0);
+    testing_support::writeToneWav(tone, 0.05f, 8000);
+  }
+  void TearDown() override {
+    ResourceManager::getInstance().shutDown();
+    LogManager::getInstance().shutDown();
+  }
+  std::vector<std::string> logLines() const {
+    return testing_support::splitLines(testing_support::readFile(dir.file("tarquel.log")));
+  }
+  bool logged(const std::string &line) const {
+    const std::vector<std::string> lines = logLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  testing_support::TempDir dir;
+  testing_support::ScopedEnv log_file{"TARQUEL_LOG", dir.file("tarquel.log")};
+  std::string tone = dir.file("tone.wav");
+  // SFML reports unreadable files on its own error stream; keep it out of the test output.
+  testing_support::SfmlErrorCapture sfml_errors;
+};
+
+TEST_F(AudioLoading, HundredSoundsFitAndTheNextIsRefused) {
+  ResourceManager &resources = ResourceManager::getInstance();
+  // A failed load keeps its slot free, so it does not count against the hundred.
+  EXPECT_EQ(resources.loadSound(dir.file("missing.wav"), "missing"), -1);
+  EXPECT_TRUE(logged("ResourceManager::loadSound(): Error! Cannot load sound from file '" +
+                     dir.file("missing.wav") + "'."));
+  for (int i = 0; i < MAX_SOUNDS; i++)
+    ASSERT_EQ(resources.loadSound(tone, "sound" + std::to_string(i)), 0) << i;
+
+  EXPECT_EQ(resources.loadSound(tone, "one too many"), -1);
+  EXPECT_TRUE(logged("ResourceManager::loadSound(): Error! Unable to add more sounds (max is 100)."));
+  EXPECT_NE(resources.getSound("sound99"), nullptr);
+}
+
+TEST_F(AudioLoading, FiftyTracksFitAndTheNextIsRefused) {
+  ResourceManager &resources = ResourceManager::getInstance();
+  EXPECT_EQ(resources.loadMusic(dir.file("missing.ogg"), "missing"), -1);
+  EXPECT_TRUE(logged("ResourceManager::loadmusic(): Error! Cannot load music from file '" +
+                     dir.file("missing.ogg") + "'."));
+  for (int i = 0; i < MAX_MUSICS; i++)
+    ASSERT_EQ(resources.loadMusic(tone, "track" + std::to_string(i)), 0) << i;
+
+  EXPECT_EQ(resources.loadMusic(tone, "one too many"), -1);
+  EXPECT_TRUE(logged("ResourceManager::loadMusic(): Error! Unable to add more musics (max is 50)."));
+  EXPECT_NE(resources.getMusic("track49"), nullptr);
+}
+
+TEST_F(AudioLoading, MusicNeedsALabelButASoundDoesNot) {
+  ResourceManager &resources = ResourceManager::getInstance();
+  EXPECT_EQ(resources.loadMusic(tone, ""), -1);
+  EXPECT_TRUE(logged("ResourceManager::loadMusic(): Error! Must provide label for music."));
+  EXPECT_EQ(resources.getMusic(""), nullptr);
+
+  EXPECT_EQ(resources.loadSound(tone, ""), 0);
+  EXPECT_NE(resources.getSound(""), nullptr);
+}
+
+TEST_F(AudioLoading, LookupFindsTheFirstWithTheLabelAndWarnsWhenThereIsNone) {
+  ResourceManager &resources = ResourceManager::getInstance();
+  ASSERT_EQ(resources.loadSound(tone, "hit"), 0);
+  Sound *p_first = resources.getSound("hit");
+  ASSERT_EQ(resources.loadSound(tone, "hit"), 0);
+  ASSERT_EQ(resources.loadMusic(tone, "theme"), 0);
+  Music *p_theme = resources.getMusic("theme");
+  ASSERT_EQ(resources.loadMusic(tone, "theme"), 0);
+
+  EXPECT_EQ(resources.getSound("hit"), p_first);
+  EXPECT_EQ(p_first->getLabel(), "hit");
+  EXPECT_EQ(resources.getMusic("theme"), p_theme);
+  // Sounds, music and sprites keep their labels apart.
+  EXPECT_EQ(resources.getSound("theme"), nullptr);
+  EXPECT_EQ(resources.getMusic("hit"), nullptr);
+  EXPECT_TRUE(logged("ResourceManager::getSound(): Warning! Sound 'theme' not found."));
+  EXPECT_TRUE(logged("ResourceManager::getMusic(): Warning! Music 'hit' not found."));
+}
+
+TEST_F(AudioLoading, NothingLoadsWhileStopped) {
+  ResourceManager &resources = ResourceManager::getInstance();
+  resources.shutDown();
+  EXPECT_EQ(resources.loadSound(tone, "hit"), -1);
+  EXPECT_EQ(resources.loadMusic(tone, "theme"), -1);
+  const std::vector<std::string> lines = logLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ResourceManager not started!"), 2);
+}
+
+TEST_F(AudioLoading, PlayAndStopWriteTheirLines) {
+  ResourceManager &resources = ResourceManager::getInstance();
+  ASSERT_EQ(resources.loadSound(tone, "hit"), 0);
+  ASSERT_EQ(resources.loadMusic(tone, "theme"), 0);
+  LogManager::getInstance().setLogLevel(5);
+  const size_t mark = logLines().size();
+
+  resources.getSound("hit")->play(false);
+  resources.getMusic("theme")->play(true);
+  resources.getMusic("theme")->stop();
+
+  const std::vector<std::string> lines = logLines();
+  const std::vector<std::string> expected = {
+      "ResourceManager::getSound(): Looking for sound 'hit'.",
+      "Sound::play(): Playing sound.",
+      "ResourceManager::getMusic(): Looking for music 'theme'.",
+      "Music::play(): Playing music.",
+      "ResourceManager::getMusic(): Looking for music 'theme'.",
+      "Music::stop(): Stopping music.",
+  };
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(mark), lines.end()),
+            expected);
+  LogManager::getInstance().setLogLevel(1);
+  EXPECT_EQ(resources.loadSound(tone, "swing"), 0);
+  EXPECT_TRUE(logged("ResourceManager::loadSound(): Sound 'swing' successfully loaded."));
 }
 
 } // namespace

@@ -112,7 +112,8 @@ TEST(SoundWithoutDevice, EngineLoadsAndPlaysOnRegardless) {
   ScopedEnv no_device("ALSOFT_DRIVERS", "no-such-driver");
   TempDir temp;
   ScopedEnv log_file("TARQUEL_LOG", temp.file("audio.log"));
-  testing_support::SfmlErrorCapture sfml_errors;
+  // SFML keeps reporting the missing device until the resource manager is destroyed at exit.
+  static testing_support::SfmlErrorCapture sfml_errors;
   const std::string tone = temp.file("tone.wav");
   writeToneWav(tone, 0.1f, 8000);
   ASSERT_EQ(LogManager::getInstance().startUp(), 0);

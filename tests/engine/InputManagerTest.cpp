@@ -2,9 +2,7 @@
 // with xdotool, and the events that reach a registered object are checked step by step.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <signal.h>
-#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +22,10 @@
 #include "LogManager.h"
 #include "Object.h"
 #include "TestSupport.h"
+#include "WorldManager.h"
+
+// Last: Xlib's macros (None, True, ...) clash with names in the headers above.
+#include <X11/Xlib.h>
 
 using namespace tq;
 using testing_support::readFile;
@@ -79,40 +81,45 @@ public:
 };
 
 // An X server of the test's own, so that no other test's windows, focus or held keys can
-// interfere with the keyboard and pointer state read here.
+// interfere with the keyboard and pointer state read here. It ends by itself once its last
+// client has gone, which is after this process's graphics libraries let go at exit.
 class PrivateXServer {
 public:
   PrivateXServer() {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0)
       return;
-    pid = fork();
+    const pid_t pid = fork();
     if (pid == 0) {
       close(pipe_fds[0]);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
       const std::string fd = std::to_string(pipe_fds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
+             "-nolisten", "tcp", "-terminate", static_cast<char *>(nullptr));
       _exit(127);
     }
     close(pipe_fds[1]);
-    char buffer[32] = {};
-    const ssize_t length = read(pipe_fds[0], buffer, sizeof(buffer) - 1);
+    // The server writes the display number and then a newline, in two writes.
+    std::string number;
+    char c;
+    while (pid > 0 && read(pipe_fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
     close(pipe_fds[0]);
-    if (length > 0)
-      display = ":" + std::string(buffer, static_cast<size_t>(length - 1));
+    if (!number.empty())
+      display = ":" + number;
   }
 
+  // A client that comes and goes makes the server end even if the test never connected.
   ~PrivateXServer() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
+    if (display.empty())
+      return;
+    if (Display *p_display = XOpenDisplay(display.c_str()))
+      XCloseDisplay(p_display);
   }
 
   std::string display;
-
-private:
-  pid_t pid = -1;
 };
 
 void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
@@ -143,23 +150,19 @@ class InputWindow : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_FALSE(x_server.display.empty()) << "Xvfb did not start";
-    Config::getInstance().loadConfig("window_title:InputTest,");
-    ASSERT_EQ(LogManager::getInstance().startUp(), 0);
-    ASSERT_EQ(DisplayManager::getInstance().startUp(), 0);
-    ASSERT_EQ(InputManager::getInstance().startUp(), 0);
+    testing_support::writeFile(temp.file("tq-config.txt"), "window_title:InputTest,\n");
+    LogManager::getInstance().setFlush(true);
+    ASSERT_EQ(GameManager::getInstance().startUp(), 0);
+    ASSERT_TRUE(InputManager::getInstance().isStarted());
+    recorder = new Recorder;
     window = DisplayManager::getInstance().getWindow()->getSystemHandle();
     ASSERT_TRUE(focusWindow());
     xdotool("mousemove --sync --window " + std::to_string(window) + " 1 1");
     settle();
     step();
-    recorder.seen.clear();
   }
 
-  void TearDown() override {
-    InputManager::getInstance().shutDown();
-    DisplayManager::getInstance().shutDown();
-    LogManager::getInstance().shutDown();
-  }
+  void TearDown() override { GameManager::getInstance().shutDown(); }
 
   // Keyboard events go to the focused window; there is no window manager to give it focus.
   bool focusWindow() {
@@ -173,9 +176,9 @@ protected:
   }
 
   std::vector<Seen> step() {
-    recorder.seen.clear();
+    recorder->seen.clear();
     InputManager::getInstance().getInput();
-    return recorder.seen;
+    return recorder->seen;
   }
 
   // Runs xdotool, lets the X server deliver what it produced, then runs one step.
@@ -188,10 +191,12 @@ protected:
   std::string windowArgument() const { return " --window " + std::to_string(window) + " "; }
 
   TempDir temp;
+  ScopedEnv config_file{"TARQUEL_CONFIG", temp.file("tq-config.txt")};
   ScopedEnv log_file{"TARQUEL_LOG", temp.file("input.log")};
   PrivateXServer x_server;
   ScopedEnv display{"DISPLAY", x_server.display};
-  Recorder recorder;
+  // Belongs to the world, which deletes it at shut-down.
+  Recorder *recorder = nullptr;
   unsigned long window = 0;
 };
 
@@ -318,6 +323,116 @@ TEST_F(InputWindow, KeyRepeatIsOffWhileStarted) {
   xdotool("keyup Right");
 
   EXPECT_EQ(presses, std::vector<Seen>{key(KEY_PRESSED, Keyboard::RIGHT_ARROW)});
+}
+
+TEST_F(InputWindow, ClosingTheWindowEndsTheGameLoopAfterItsStep) {
+  sendCloseRequest(window);
+  settle();
+  GameManager::getInstance().run();
+  EXPECT_EQ(GameManager::getInstance().getStepCount(), 1);
+}
+
+TEST(InputManager, MapsEverySfmlKeyCodeToItsEngineKey) {
+  struct Pair {
+    sf::Keyboard::Key sfml;
+    int engine;
+  };
+  // The keys the engine names; every other code is given code + 97.
+  std::vector<Pair> named = {
+      {sf::Keyboard::Space, Keyboard::SPACE},          {sf::Keyboard::Enter, Keyboard::ENTER},
+      {sf::Keyboard::Escape, Keyboard::ESCAPE},        {sf::Keyboard::Tab, Keyboard::TAB},
+      {sf::Keyboard::Left, Keyboard::LEFT_ARROW},      {sf::Keyboard::Right, Keyboard::RIGHT_ARROW},
+      {sf::Keyboard::Up, Keyboard::UP_ARROW},          {sf::Keyboard::Down, Keyboard::DOWN_ARROW},
+      {sf::Keyboard::Pause, Keyboard::PAUSE},          {sf::Keyboard::Subtract, Keyboard::MINUS},
+      {sf::Keyboard::Add, Keyboard::PLUS},             {sf::Keyboard::Tilde, Keyboard::TILDE},
+      {sf::Keyboard::Period, Keyboard::PERIOD},        {sf::Keyboard::Comma, Keyboard::COMMA},
+      {sf::Keyboard::Slash, Keyboard::SLASH},          {sf::Keyboard::Equal, Keyboard::EQUAL},
+      {sf::Keyboard::Backslash, Keyboard::BACKSLASH},  {sf::Keyboard::Multiply, Keyboard::MULTIPLY},
+      {sf::Keyboard::Quote, Keyboard::QUOTE},          {sf::Keyboard::Semicolon, Keyboard::SEMICOLON},
+      {sf::Keyboard::LControl, Keyboard::LEFT_CONTROL}, {sf::Keyboard::RControl, Keyboard::RIGHT_CONTROL},
+      {sf::Keyboard::LShift, Keyboard::LEFT_SHIFT},    {sf::Keyboard::RShift, Keyboard::RIGHT_SHIFT},
+      {sf::Keyboard::Num0, Keyboard::NUM0},            {sf::Keyboard::Backspace, Keyboard::BACKSPACE},
+  };
+  for (int i = 0; i < 12; i++)
+    named.push_back({static_cast<sf::Keyboard::Key>(sf::Keyboard::F1 + i), Keyboard::F1 + i});
+  for (int i = 0; i < 26; i++)
+    named.push_back({static_cast<sf::Keyboard::Key>(sf::Keyboard::A + i), Keyboard::A + i});
+  for (int i = 0; i < 9; i++)
+    named.push_back({static_cast<sf::Keyboard::Key>(sf::Keyboard::Num1 + i), Keyboard::NUM1 + i});
+  ASSERT_EQ(named.size(), 73u);
+
+  for (int code = sf::Keyboard::Unknown; code < sf::Keyboard::KeyCount; code++) {
+    int expected = code + 97;
+    for (const Pair &pair : named)
+      if (pair.sfml == code)
+        expected = pair.engine;
+    sf::Event::KeyEvent key_event = {};
+    key_event.code = static_cast<sf::Keyboard::Key>(code);
+    key_event.alt = key_event.control = key_event.shift = true;
+    const EventKeyboard event = InputManager::getInstance().toEventKeyboard(key_event);
+    EXPECT_EQ(event.getKey(), expected) << "SFML code " << code;
+    EXPECT_EQ(event.getKeyboardAction(), UNDEFINED_KEYBOARD_ACTION);
+    EXPECT_EQ(event.getType(), KEYBOARD_EVENT);
+  }
+}
+
+TEST(InputManager, AcceptsOnlyKeyboardAndMouseInterest) {
+  InputManager &input_manager = InputManager::getInstance();
+  EXPECT_EQ(input_manager.getType(), "InputManager");
+  EXPECT_TRUE(input_manager.isValid(KEYBOARD_EVENT));
+  EXPECT_TRUE(input_manager.isValid(MOUSE_EVENT));
+  for (const char *other : {"tq-step", "tq-view", "tq-keyboard-network", "TQ-KEYBOARD", ""})
+    EXPECT_FALSE(input_manager.isValid(other)) << other;
+}
+
+// A started log in a scratch file, its lines bare and flushed.
+class InputLog : public ::testing::Test {
+protected:
+  void SetUp() override {
+    LogManager &log_manager = LogManager::getInstance();
+    log_manager.setLogTimeString(false);
+    log_manager.setLogStepCount(false);
+    log_manager.setFlush(true);
+    ASSERT_EQ(log_manager.startUp(), 0);
+  }
+  void TearDown() override { LogManager::getInstance().shutDown(); }
+  std::string log() const { return readFile(temp.file("input.log")); }
+
+  TempDir temp;
+  ScopedEnv log_file{"TARQUEL_LOG", temp.file("input.log")};
+};
+
+TEST_F(InputLog, RefusesToStartBeforeTheDisplay) {
+  EXPECT_EQ(InputManager::getInstance().startUp(), -1);
+  EXPECT_FALSE(InputManager::getInstance().isStarted());
+  EXPECT_EQ(log(), "InputManager::startUp(): Error starting InputManager. DisplayManager must be "
+                   "started first.\n");
+}
+
+TEST_F(InputLog, HeadlessStartsWithoutAWindowAndSendsNothing) {
+  Config::getInstance().loadConfig("headless:true,");
+  ASSERT_EQ(WorldManager::getInstance().startUp(), 0);
+  Recorder *p_recorder = new Recorder;
+  LogManager::getInstance().setLogLevel(5);
+
+  EXPECT_EQ(InputManager::getInstance().startUp(), 0);
+  EXPECT_EQ(InputManager::getInstance().startUp(), 0);
+  InputManager::getInstance().getInput();
+
+  EXPECT_TRUE(InputManager::getInstance().isStarted());
+  EXPECT_TRUE(p_recorder->seen.empty());
+  const std::string started = "InputManager::startUp(): not doing input since in headless mode.\n"
+                              "InputManager::startUp(): successfully started.\n";
+  EXPECT_EQ(log(), started + "InputManager::startUp(): not doing input since in headless mode.\n" +
+                       "Manager::startUp(): Warning! InputManager already started.\n" +
+                       "InputManager::startUp(): successfully started.\n");
+  LogManager::getInstance().setLogLevel(0);
+  WorldManager::getInstance().shutDown();
+}
+
+TEST_F(InputLog, WithoutAWindowGetInputOnlyReportsIt) {
+  InputManager::getInstance().getInput();
+  EXPECT_EQ(log(), "InputManager::getInput(): DisplayManager unexpectedly returned null window!\n");
 }
 
 } // namespace

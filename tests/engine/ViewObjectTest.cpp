@@ -29,6 +29,7 @@ namespace {
 class ViewWorld : public ::testing::Test {
 protected:
   void SetUp() override {
+    LogManager::getInstance().setFlush(true);
     ASSERT_EQ(LogManager::getInstance().startUp(), 0);
     ASSERT_EQ(WorldManager::getInstance().startUp(), 0);
     WorldManager::getInstance().setView(Box(Vector(0, 0), 80, 24));

@@ -52,28 +52,36 @@ const KeyPair KEY_MAP[] = {
 // Keys polled for held-down events, in polling order. F11 and F12 are left out on purpose:
 // they report presses and releases only.
 const sf::Keyboard::Key HELD_KEYS[] = {
-    sf::Keyboard::Up,        sf::Keyboard::Down,     sf::Keyboard::Left,      sf::Keyboard::Right,
-    sf::Keyboard::Space,     sf::Keyboard::Enter,    sf::Keyboard::Tab,       sf::Keyboard::Escape,
-    sf::Keyboard::Pause,     sf::Keyboard::Subtract, sf::Keyboard::Add,       sf::Keyboard::Tilde,
-    sf::Keyboard::Period,    sf::Keyboard::Comma,    sf::Keyboard::Slash,     sf::Keyboard::Equal,
-    sf::Keyboard::Backslash, sf::Keyboard::Multiply, sf::Keyboard::Quote,     sf::Keyboard::Semicolon,
-    sf::Keyboard::LControl,  sf::Keyboard::RControl, sf::Keyboard::LShift,    sf::Keyboard::RShift,
-    sf::Keyboard::F1,        sf::Keyboard::F2,       sf::Keyboard::F3,        sf::Keyboard::F4,
-    sf::Keyboard::F5,        sf::Keyboard::F6,       sf::Keyboard::F7,        sf::Keyboard::F8,
-    sf::Keyboard::F9,        sf::Keyboard::F10,      sf::Keyboard::A,         sf::Keyboard::B,
-    sf::Keyboard::C,         sf::Keyboard::D,        sf::Keyboard::E,         sf::Keyboard::F,
-    sf::Keyboard::G,         sf::Keyboard::H,        sf::Keyboard::I,         sf::Keyboard::J,
-    sf::Keyboard::K,         sf::Keyboard::L,        sf::Keyboard::M,         sf::Keyboard::N,
-    sf::Keyboard::O,         sf::Keyboard::P,        sf::Keyboard::Q,         sf::Keyboard::R,
-    sf::Keyboard::S,         sf::Keyboard::T,        sf::Keyboard::U,         sf::Keyboard::V,
-    sf::Keyboard::W,         sf::Keyboard::X,        sf::Keyboard::Y,         sf::Keyboard::Z,
-    sf::Keyboard::Num1,      sf::Keyboard::Num2,     sf::Keyboard::Num3,      sf::Keyboard::Num4,
-    sf::Keyboard::Num5,      sf::Keyboard::Num6,     sf::Keyboard::Num7,      sf::Keyboard::Num8,
-    sf::Keyboard::Num9,      sf::Keyboard::Num0,     sf::Keyboard::Backspace,
+    sf::Keyboard::Up,       sf::Keyboard::Down,      sf::Keyboard::Left,
+    sf::Keyboard::Right,    sf::Keyboard::Space,     sf::Keyboard::Enter,
+    sf::Keyboard::Tab,      sf::Keyboard::Escape,    sf::Keyboard::Pause,
+    sf::Keyboard::Subtract, sf::Keyboard::Add,       sf::Keyboard::Tilde,
+    sf::Keyboard::Period,   sf::Keyboard::Comma,     sf::Keyboard::Slash,
+    sf::Keyboard::Equal,    sf::Keyboard::Backslash, sf::Keyboard::Multiply,
+    sf::Keyboard::Quote,    sf::Keyboard::Semicolon, sf::Keyboard::LControl,
+    sf::Keyboard::RControl, sf::Keyboard::LShift,    sf::Keyboard::RShift,
+    sf::Keyboard::F1,       sf::Keyboard::F2,        sf::Keyboard::F3,
+    sf::Keyboard::F4,       sf::Keyboard::F5,        sf::Keyboard::F6,
+    sf::Keyboard::F7,       sf::Keyboard::F8,        sf::Keyboard::F9,
+    sf::Keyboard::F10,      sf::Keyboard::A,         sf::Keyboard::B,
+    sf::Keyboard::C,        sf::Keyboard::D,         sf::Keyboard::E,
+    sf::Keyboard::F,        sf::Keyboard::G,         sf::Keyboard::H,
+    sf::Keyboard::I,        sf::Keyboard::J,         sf::Keyboard::K,
+    sf::Keyboard::L,        sf::Keyboard::M,         sf::Keyboard::N,
+    sf::Keyboard::O,        sf::Keyboard::P,         sf::Keyboard::Q,
+    sf::Keyboard::R,        sf::Keyboard::S,         sf::Keyboard::T,
+    sf::Keyboard::U,        sf::Keyboard::V,         sf::Keyboard::W,
+    sf::Keyboard::X,        sf::Keyboard::Y,         sf::Keyboard::Z,
+    sf::Keyboard::Num1,     sf::Keyboard::Num2,      sf::Keyboard::Num3,
+    sf::Keyboard::Num4,     sf::Keyboard::Num5,      sf::Keyboard::Num6,
+    sf::Keyboard::Num7,     sf::Keyboard::Num8,      sf::Keyboard::Num9,
+    sf::Keyboard::Num0,     sf::Keyboard::Backspace,
 };
 static_assert(sizeof(HELD_KEYS) / sizeof(HELD_KEYS[0]) == 71, "71 keys are polled for holding");
 
-bool isInRange(int code, int first, int last) { return code >= first && code <= last; }
+bool isInRange(int code, int first, int last) {
+  return code >= first && code <= last;
+}
 
 // Keys without an engine key of their own get SFML's code + 97, beyond the engine's key list.
 Keyboard::Key toEngineKey(sf::Keyboard::Key code) {
@@ -107,7 +115,9 @@ Mouse::Button clickedButton(const sf::Event::MouseButtonEvent &button_event) {
 
 } // namespace
 
-InputManager::InputManager() { setType("InputManager"); }
+InputManager::InputManager() {
+  setType("InputManager");
+}
 
 InputManager &InputManager::getInstance() {
   static InputManager instance;
@@ -251,7 +261,8 @@ void InputManager::sendHeldKeys() {
 EventKeyboard InputManager::toEventKeyboard(sf::Event::KeyEvent key_event) const {
   EventKeyboard keyboard_event;
   keyboard_event.setKey(toEngineKey(key_event.code));
-  LogManager::getInstance().writeLog(15, "InputManager::toEventKeyboard(): Keyboard event '%c' (%d)",
+  LogManager::getInstance().writeLog(15,
+                                     "InputManager::toEventKeyboard(): Keyboard event '%c' (%d)",
                                      keyboard_event.getKey(), key_event.code);
   return keyboard_event;
 }

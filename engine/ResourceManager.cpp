@@ -363,7 +363,8 @@ Sound *ResourceManager::getSound(std::string label) {
   for (int i = 0; i < sound_count; i++)
     if (sound[i].getLabel() == label)
       return &sound[i];
-  log_manager.writeLog("ResourceManager::getSound(): Warning! Sound '%s' not found.", label.c_str());
+  log_manager.writeLog("ResourceManager::getSound(): Warning! Sound '%s' not found.",
+                       label.c_str());
   return nullptr;
 }
 
@@ -400,7 +401,8 @@ Music *ResourceManager::getMusic(std::string label) {
   for (int i = 0; i < music_count; i++)
     if (music[i].getLabel() == label)
       return &music[i];
-  log_manager.writeLog("ResourceManager::getMusic(): Warning! Music '%s' not found.", label.c_str());
+  log_manager.writeLog("ResourceManager::getMusic(): Warning! Music '%s' not found.",
+                       label.c_str());
   return nullptr;
 }
 

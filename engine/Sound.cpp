@@ -7,7 +7,9 @@ namespace tq {
 Sound::Sound() : label("[Undefined]") {}
 
 // The voice lets go of the samples before they are destroyed.
-Sound::~Sound() { sound.resetBuffer(); }
+Sound::~Sound() {
+  sound.resetBuffer();
+}
 
 int Sound::loadSound(std::string filename) {
   if (!sound_buffer.loadFromFile(filename))
@@ -16,9 +18,13 @@ int Sound::loadSound(std::string filename) {
   return 0;
 }
 
-void Sound::setLabel(std::string new_label) { label = new_label; }
+void Sound::setLabel(std::string new_label) {
+  label = new_label;
+}
 
-std::string Sound::getLabel() const { return label; }
+std::string Sound::getLabel() const {
+  return label;
+}
 
 void Sound::play(bool loop) {
   LogManager::getInstance().writeLog(5, "Sound::play(): Playing sound.");
@@ -26,6 +32,8 @@ void Sound::play(bool loop) {
   sound.setLoop(loop);
 }
 
-void Sound::stop() { sound.stop(); }
+void Sound::stop() {
+  sound.stop();
+}
 
 } // namespace tq

@@ -22,7 +22,9 @@ Vector placeOf(int location, float h, float v, bool border) {
   return Vector(column[location % 3], row[location / 3]);
 }
 
-bool isLocation(int code) { return code >= TOP_LEFT && code <= BOTTOM_RIGHT; }
+bool isLocation(int code) {
+  return code >= TOP_LEFT && code <= BOTTOM_RIGHT;
+}
 
 } // namespace
 
@@ -57,7 +59,9 @@ void ViewObject::setLocation(int new_location) {
   view_modified[LOCATION] = true;
 }
 
-int ViewObject::getLocation() const { return location; }
+int ViewObject::getLocation() const {
+  return location;
+}
 
 int ViewObject::setPosition(Vector new_pos) {
   if (new_pos == getPosition())
@@ -75,7 +79,9 @@ void ViewObject::setValue(int new_value) {
   view_modified[VALUE] = true;
 }
 
-int ViewObject::getValue() const { return value; }
+int ViewObject::getValue() const {
+  return value;
+}
 
 void ViewObject::setViewString(std::string new_view_string) {
   if (new_view_string == view_string)
@@ -84,7 +90,9 @@ void ViewObject::setViewString(std::string new_view_string) {
   view_modified[VIEW_STRING] = true;
 }
 
-std::string ViewObject::getViewString() const { return view_string; }
+std::string ViewObject::getViewString() const {
+  return view_string;
+}
 
 void ViewObject::setBorder(bool new_border) {
   if (new_border == border)
@@ -96,7 +104,9 @@ void ViewObject::setBorder(bool new_border) {
     setLocation(location);
 }
 
-bool ViewObject::getBorder() const { return border; }
+bool ViewObject::getBorder() const {
+  return border;
+}
 
 void ViewObject::setColor(Color new_color) {
   if (new_color == color)
@@ -105,7 +115,9 @@ void ViewObject::setColor(Color new_color) {
   view_modified[COLOR] = true;
 }
 
-Color ViewObject::getColor() const { return color; }
+Color ViewObject::getColor() const {
+  return color;
+}
 
 void ViewObject::setDrawValue(bool new_draw_value) {
   if (new_draw_value == draw_value)
@@ -114,7 +126,9 @@ void ViewObject::setDrawValue(bool new_draw_value) {
   view_modified[DRAW_VALUE] = true;
 }
 
-bool ViewObject::getDrawValue() const { return draw_value; }
+bool ViewObject::getDrawValue() const {
+  return draw_value;
+}
 
 int ViewObject::eventHandler(const Event *p_event) {
   if (p_event->getType() != VIEW_EVENT)
@@ -176,6 +190,8 @@ bool ViewObject::isModified() const {
   return Object::isModified();
 }
 
-bool ViewObject::isModified(ViewObjectAttribute attr) const { return view_modified[attr]; }
+bool ViewObject::isModified(ViewObjectAttribute attr) const {
+  return view_modified[attr];
+}
 
 } // namespace tq

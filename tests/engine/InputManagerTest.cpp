@@ -42,8 +42,8 @@ struct Seen {
   Vector position;
 
   bool operator==(const Seen &other) const {
-    return type == other.type && action == other.action &&
-           key_or_button == other.key_or_button && position == other.position;
+    return type == other.type && action == other.action && key_or_button == other.key_or_button &&
+           position == other.position;
   }
 };
 
@@ -52,7 +52,9 @@ std::ostream &operator<<(std::ostream &out, const Seen &seen) {
              << seen.position.getX() << "," << seen.position.getY() << ")";
 }
 
-Seen key(int action, int key_value) { return {KEYBOARD_EVENT, action, key_value, Vector()}; }
+Seen key(int action, int key_value) {
+  return {KEYBOARD_EVENT, action, key_value, Vector()};
+}
 Seen mouse(int action, int button, Vector position) {
   return {MOUSE_EVENT, action, button, position};
 }
@@ -71,8 +73,8 @@ public:
       seen.push_back(key(p_key->getKeyboardAction(), p_key->getKey()));
     } else if (p_event->getType() == MOUSE_EVENT) {
       auto p_mouse = static_cast<const EventMouse *>(p_event);
-      seen.push_back(mouse(p_mouse->getMouseAction(), p_mouse->getMouseButton(),
-                           p_mouse->getMousePosition()));
+      seen.push_back(
+          mouse(p_mouse->getMouseAction(), p_mouse->getMouseButton(), p_mouse->getMousePosition()));
     }
     return 1;
   }
@@ -96,8 +98,8 @@ public:
       dup2(quiet, STDOUT_FILENO);
       dup2(quiet, STDERR_FILENO);
       const std::string fd = std::to_string(pipe_fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-terminate", static_cast<char *>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", "-terminate", static_cast<char *>(nullptr));
       _exit(127);
     }
     close(pipe_fds[1]);
@@ -122,7 +124,9 @@ public:
   std::string display;
 };
 
-void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+void settle() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
 
 int xdotool(const std::string &arguments) {
   return std::system(("timeout 10 xdotool " + arguments + " >/dev/null 2>&1").c_str());
@@ -257,8 +261,7 @@ TEST_F(InputWindow, MouseMoveSendsMovedWithThePositionInCells) {
   // The default window has cells of 12.8 by 32 pixels.
   const std::vector<Seen> seen = stepAfter("mousemove --sync" + windowArgument() + "64 96");
 
-  const std::vector<Seen> expected = {
-      mouse(MOVED, Mouse::UNDEFINED_MOUSE_BUTTON, Vector(5, 3))};
+  const std::vector<Seen> expected = {mouse(MOVED, Mouse::UNDEFINED_MOUSE_BUTTON, Vector(5, 3))};
   EXPECT_EQ(seen, expected);
 }
 
@@ -307,8 +310,9 @@ TEST_F(InputWindow, WindowCloseSetsGameOverAndLeavesTheRestOfTheQueueUnread) {
   EXPECT_TRUE(GameManager::getInstance().getGameOver());
 
   // The next step reads what the close left in the queue.
-  EXPECT_EQ(step(), (std::vector<Seen>{key(KEY_PRESSED, Keyboard::B), key(KEY_RELEASED, Keyboard::B),
-                                       key(KEY_DOWN, Keyboard::LEFT_ARROW)}));
+  EXPECT_EQ(step(),
+            (std::vector<Seen>{key(KEY_PRESSED, Keyboard::B), key(KEY_RELEASED, Keyboard::B),
+                               key(KEY_DOWN, Keyboard::LEFT_ARROW)}));
   xdotool("keyup Left");
 }
 
@@ -339,19 +343,32 @@ TEST(InputManager, MapsEverySfmlKeyCodeToItsEngineKey) {
   };
   // The keys the engine names; every other code is given code + 97.
   std::vector<Pair> named = {
-      {sf::Keyboard::Space, Keyboard::SPACE},          {sf::Keyboard::Enter, Keyboard::ENTER},
-      {sf::Keyboard::Escape, Keyboard::ESCAPE},        {sf::Keyboard::Tab, Keyboard::TAB},
-      {sf::Keyboard::Left, Keyboard::LEFT_ARROW},      {sf::Keyboard::Right, Keyboard::RIGHT_ARROW},
-      {sf::Keyboard::Up, Keyboard::UP_ARROW},          {sf::Keyboard::Down, Keyboard::DOWN_ARROW},
-      {sf::Keyboard::Pause, Keyboard::PAUSE},          {sf::Keyboard::Subtract, Keyboard::MINUS},
-      {sf::Keyboard::Add, Keyboard::PLUS},             {sf::Keyboard::Tilde, Keyboard::TILDE},
-      {sf::Keyboard::Period, Keyboard::PERIOD},        {sf::Keyboard::Comma, Keyboard::COMMA},
-      {sf::Keyboard::Slash, Keyboard::SLASH},          {sf::Keyboard::Equal, Keyboard::EQUAL},
-      {sf::Keyboard::Backslash, Keyboard::BACKSLASH},  {sf::Keyboard::Multiply, Keyboard::MULTIPLY},
-      {sf::Keyboard::Quote, Keyboard::QUOTE},          {sf::Keyboard::Semicolon, Keyboard::SEMICOLON},
-      {sf::Keyboard::LControl, Keyboard::LEFT_CONTROL}, {sf::Keyboard::RControl, Keyboard::RIGHT_CONTROL},
-      {sf::Keyboard::LShift, Keyboard::LEFT_SHIFT},    {sf::Keyboard::RShift, Keyboard::RIGHT_SHIFT},
-      {sf::Keyboard::Num0, Keyboard::NUM0},            {sf::Keyboard::Backspace, Keyboard::BACKSPACE},
+      {sf::Keyboard::Space, Keyboard::SPACE},
+      {sf::Keyboard::Enter, Keyboard::ENTER},
+      {sf::Keyboard::Escape, Keyboard::ESCAPE},
+      {sf::Keyboard::Tab, Keyboard::TAB},
+      {sf::Keyboard::Left, Keyboard::LEFT_ARROW},
+      {sf::Keyboard::Right, Keyboard::RIGHT_ARROW},
+      {sf::Keyboard::Up, Keyboard::UP_ARROW},
+      {sf::Keyboard::Down, Keyboard::DOWN_ARROW},
+      {sf::Keyboard::Pause, Keyboard::PAUSE},
+      {sf::Keyboard::Subtract, Keyboard::MINUS},
+      {sf::Keyboard::Add, Keyboard::PLUS},
+      {sf::Keyboard::Tilde, Keyboard::TILDE},
+      {sf::Keyboard::Period, Keyboard::PERIOD},
+      {sf::Keyboard::Comma, Keyboard::COMMA},
+      {sf::Keyboard::Slash, Keyboard::SLASH},
+      {sf::Keyboard::Equal, Keyboard::EQUAL},
+      {sf::Keyboard::Backslash, Keyboard::BACKSLASH},
+      {sf::Keyboard::Multiply, Keyboard::MULTIPLY},
+      {sf::Keyboard::Quote, Keyboard::QUOTE},
+      {sf::Keyboard::Semicolon, Keyboard::SEMICOLON},
+      {sf::Keyboard::LControl, Keyboard::LEFT_CONTROL},
+      {sf::Keyboard::RControl, Keyboard::RIGHT_CONTROL},
+      {sf::Keyboard::LShift, Keyboard::LEFT_SHIFT},
+      {sf::Keyboard::RShift, Keyboard::RIGHT_SHIFT},
+      {sf::Keyboard::Num0, Keyboard::NUM0},
+      {sf::Keyboard::Backspace, Keyboard::BACKSPACE},
   };
   for (int i = 0; i < 12; i++)
     named.push_back({static_cast<sf::Keyboard::Key>(sf::Keyboard::F1 + i), Keyboard::F1 + i});

@@ -19,7 +19,9 @@ using testing_support::writeToneWav;
 
 namespace {
 
-void waitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void waitMs(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // A played tone reaches the output at well above the noise floor of a silent mix.
 const int AUDIBLE = 1000;

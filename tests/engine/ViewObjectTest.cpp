@@ -187,8 +187,7 @@ TEST_F(ViewWorld, EveryViewAttributeStartsModified) {
 
 // Which cells of an image hold ink, one string of '#' and '.' per character row, for the
 // columns from first_column on (cells may start at fractional columns).
-std::vector<std::string> inkMap(const sf::Image &image, float first_column, int columns,
-                                int rows) {
+std::vector<std::string> inkMap(const sf::Image &image, float first_column, int columns, int rows) {
   const float cell_width = charWidth(), cell_height = charHeight();
   std::vector<std::string> map;
   for (int row = 0; row < rows; row++) {

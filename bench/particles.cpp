@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "Box.h"
 #include "EventStep.h"
 #include "GameManager.h"
 #include "ObjectList.h"
@@ -65,13 +66,18 @@ void BM_UpdateWithParticles(benchmark::State &state) {
     return;
   }
   srand(1);
+  // A world so large that no particle drifts out of it (and is deleted) however long this runs.
+  tq::WorldManager &world = tq::WorldManager::getInstance();
+  const tq::Box old_boundary = world.getBoundary();
+  world.setBoundary(tq::Box(tq::Vector(-1e7f, -1e7f), 2e7f, 2e7f));
   const int count = static_cast<int>(state.range(0));
   tq::addParticles(count, 0, tq::Vector(48, 20), 10, tq::Vector(), 0, 4.5f, 0, 0.01f, 0, 1000, 0,
                    255, 75, 255, 69, 0, 0, tq::PLAIN_PARTICLE);
   for (auto _ : state)
-    tq::WorldManager::getInstance().update();
+    world.update();
   state.SetItemsProcessed(state.iterations() * count);
   clearWorld();
+  world.setBoundary(old_boundary);
 }
 BENCHMARK(BM_UpdateWithParticles)->Arg(150)->Arg(1500)->Arg(15000)->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,8 @@
 
 namespace tq {
 
-enum Color {
+// Values outside the list (unsupported colours) are representable: text files may hold them.
+enum Color : int {
   BLACK = 0,
   RED,
   GREEN,

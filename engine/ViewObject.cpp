@@ -1,5 +1,7 @@
 #include "ViewObject.h"
 
+#include <cstdlib>
+
 #include "DisplayManager.h"
 #include "EventView.h"
 #include "LogManager.h"
@@ -24,6 +26,19 @@ Vector placeOf(int location, float h, float v, bool border) {
 
 bool isLocation(int code) {
   return code >= TOP_LEFT && code <= BOTTOM_RIGHT;
+}
+
+// The token that selects each view attribute in an attribute list, and its key in the text.
+const char *const ATTRIBUTE_TOKEN[VIEW_ATTRIBUTE_COUNT] = {
+    "VIEW_STRING,", "VALUE,", "BORDER,", "COLOR,", "LOCATION,", "DRAW_VALUE,",
+};
+const char *const ATTRIBUTE_KEY[VIEW_ATTRIBUTE_COUNT] = {
+    "view_string", "view_value", "view_border", "view_color", "view_location", "view_draw_value",
+};
+
+// A key from the text that the object's own deserialization has just parsed.
+std::string lookUp(const char *key) {
+  return match("", key);
 }
 
 } // namespace
@@ -178,6 +193,80 @@ int ViewObject::drawBorder(Vector center, int text_length) {
   result += display_manager.drawCh(
       Vector(left_bar.getX() + static_cast<float>(text_length) + 1, center.getY()), '|', color);
   return result;
+}
+
+std::string ViewObject::serialize(std::string attr) {
+  LogManager::getInstance().writeLog(25, "ViewObject::serialize(): attr is '%s'", attr.c_str());
+  std::string text = Object::serialize(attr);
+  for (int i = 0; i < VIEW_ATTRIBUTE_COUNT; i++) {
+    const auto view_attr = static_cast<ViewObjectAttribute>(i);
+    const bool selected = attr == "ALL" || (attr.empty() && isModified(view_attr)) ||
+                          attr.find(ATTRIBUTE_TOKEN[i]) != std::string::npos;
+    if (selected) {
+      text += std::string(ATTRIBUTE_KEY[i]) + ":" + serializeAttribute(view_attr) + ",";
+      view_modified[i] = false;
+    }
+  }
+  return text;
+}
+
+std::string ViewObject::serializeAttribute(ViewObjectAttribute attr) const {
+  switch (attr) {
+  case VIEW_STRING:
+    return view_string;
+  case VALUE:
+    return toString(value);
+  case BORDER:
+    return toString(border);
+  case COLOR:
+    return toString(static_cast<int>(color));
+  case LOCATION:
+    return toString(location);
+  case DRAW_VALUE:
+    return toString(draw_value);
+  }
+  return "";
+}
+
+int ViewObject::deserialize(std::string str) {
+  const int result = Object::deserialize(str);
+  deserializeViewKeys();
+  return result;
+}
+
+void ViewObject::deserializeViewKeys() {
+  LogManager &log_manager = LogManager::getInstance();
+  std::string text = lookUp("view_string");
+  if (!text.empty()) {
+    log_manager.writeLog(10, "ViewObject::deserialize(): view_string is %s", text.c_str());
+    setViewString(text);
+  }
+  text = lookUp("view_value");
+  if (!text.empty()) {
+    log_manager.writeLog(10, "ViewObject::deserialize(): value is %d", std::atoi(text.c_str()));
+    setValue(std::atoi(text.c_str()));
+  }
+  text = lookUp("view_border");
+  if (!text.empty()) {
+    log_manager.writeLog(10, "ViewObject::deserialize(): border is %s", text.c_str());
+    setBorder(text == "true");
+  }
+  text = lookUp("view_color");
+  if (!text.empty()) {
+    log_manager.writeLog(10, "ViewObject::deserialize(): color is %d", std::atoi(text.c_str()));
+    setColor(static_cast<Color>(std::atoi(text.c_str())));
+  }
+  text = lookUp("view_location");
+  if (!text.empty()) {
+    log_manager.writeLog(10, "ViewObject::deserialize(): location is %d", std::atoi(text.c_str()));
+    setLocation(std::atoi(text.c_str()));
+  }
+  text = lookUp("view_draw_value");
+  if (!text.empty()) {
+    log_manager.writeLog(10, "ViewObject::deserialize(): draw_value is %s", text.c_str());
+    // Unlike the other keys, draw_value is read back without marking it changed.
+    draw_value = text == "true";
+  }
 }
 
 bool ViewObject::isModified() const {

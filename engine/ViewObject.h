@@ -56,6 +56,11 @@ public:
   int eventHandler(const Event *p_event) override;
   int draw() override;
 
+  // The object's text form followed by the view attributes selected by attr, as for Object.
+  std::string serialize(std::string attr) override;
+  // Applies the object's keys and then the view keys found in str; the object's result.
+  int deserialize(std::string str) override;
+
   bool isModified() const override;
   virtual bool isModified(ViewObjectAttribute attr) const;
   using Object::isModified;
@@ -70,6 +75,8 @@ private:
   bool view_modified[6];
 
   std::string displayText() const;
+  std::string serializeAttribute(ViewObjectAttribute attr) const;
+  void deserializeViewKeys();
   int drawBorder(Vector center, int text_length);
 };
 

@@ -178,11 +178,120 @@ TEST_F(ViewWorld, OtherEventsGoToTheObjectHandler) {
   EXPECT_EQ(view_object.eventHandler(&step), 0);
 }
 
-TEST_F(ViewWorld, EveryViewAttributeStartsModified) {
+TEST_F(ViewWorld, EveryViewAttributeStartsModifiedAndWritingClearsIt) {
   ViewObject view_object;
   for (ViewObjectAttribute attr : {VIEW_STRING, VALUE, BORDER, COLOR, LOCATION, DRAW_VALUE})
     EXPECT_TRUE(view_object.isModified(attr)) << attr;
   EXPECT_TRUE(view_object.isModified());
+
+  const std::string first = view_object.serialize("");
+  EXPECT_NE(first.find("view_string:,view_value:0,view_border:true,view_color:7,"
+                       "view_location:1,view_draw_value:true,"),
+            std::string::npos)
+      << first;
+  EXPECT_FALSE(view_object.isModified());
+  EXPECT_EQ(view_object.serialize(""), "");
+}
+
+// A view object whose flags have all been cleared by writing it.
+class WrittenView : public ViewWorld {
+protected:
+  void SetUp() override {
+    ViewWorld::SetUp();
+    view_object = new ViewObject;
+    view_object->setViewString("Health");
+    view_object->setValue(5);
+    view_object->serialize("ALL");
+  }
+  ViewObject *view_object = nullptr;
+};
+
+TEST_F(WrittenView, OnlyChangesMarkAttributesModified) {
+  view_object->setValue(5);
+  view_object->setViewString("Health");
+  view_object->setBorder(true);
+  view_object->setColor(WHITE);
+  const EventView no_change("Health", 0, true);
+  EXPECT_EQ(view_object->eventHandler(&no_change), 1);
+  EXPECT_FALSE(view_object->isModified());
+
+  const EventView hit("Health", -1, true);
+  view_object->eventHandler(&hit);
+  EXPECT_TRUE(view_object->isModified(VALUE));
+  EXPECT_FALSE(view_object->isModified(VIEW_STRING));
+  EXPECT_EQ(view_object->serialize(""), "view_value:4,");
+}
+
+TEST_F(ViewWorld, HealthDisplayWritesItsViewKeysAfterTheObjectKeys) {
+  ViewObject health;
+  health.setValue(5);
+  health.setLocation(TOP_LEFT);
+  health.setViewString("Health");
+
+  const std::string text = health.serialize("ALL");
+  const std::string view_keys = "view_string:Health,view_value:5,view_border:true,view_color:7,"
+                                "view_location:0,view_draw_value:true,";
+  ASSERT_GT(text.size(), view_keys.size());
+  EXPECT_EQ(text.substr(text.size() - view_keys.size()), view_keys);
+  EXPECT_EQ(text.find("id:"), 0u);
+}
+
+TEST_F(ViewWorld, AttributeListsSelectViewKeysByPlainSubstring) {
+  ViewObject view_object;
+  view_object.setPosition(Vector(3, 4));
+  // "VALUE," lies inside "DRAW_VALUE,".
+  EXPECT_EQ(view_object.serialize("DRAW_VALUE,"), "view_value:0,view_draw_value:true,");
+  EXPECT_EQ(view_object.serialize("LOCATION,COLOR,"), "view_color:7,view_location:-1,");
+  EXPECT_EQ(view_object.serialize("ID,VIEW_STRING,"),
+            "id:" + std::to_string(view_object.getId()) + ",view_string:,");
+}
+
+TEST_F(ViewWorld, ReadsBackWhatAnotherDisplayWrote) {
+  ViewObject written;
+  written.setViewString("Score");
+  written.setValue(120);
+  written.setColor(YELLOW);
+  written.setDrawValue(false);
+  written.setLocation(BOTTOM_RIGHT);
+  written.setBorder(false);
+
+  ViewObject read;
+  EXPECT_EQ(read.deserialize(written.serialize("ALL")), 0);
+  EXPECT_EQ(read.getViewString(), "Score");
+  EXPECT_EQ(read.getValue(), 120);
+  EXPECT_EQ(read.getColor(), YELLOW);
+  EXPECT_FALSE(read.getDrawValue());
+  EXPECT_FALSE(read.getBorder());
+  EXPECT_EQ(read.getLocation(), BOTTOM_RIGHT);
+  EXPECT_EQ(read.getPosition(), written.getPosition());
+}
+
+TEST_F(WrittenView, ReadingABorderMovesAPlacedDisplayToItsNewPlace) {
+  view_object->setLocation(TOP_LEFT);
+  view_object->serialize("ALL");
+
+  view_object->deserialize("view_border:false,");
+  EXPECT_FALSE(view_object->getBorder());
+  EXPECT_FLOAT_EQ(view_object->getPosition().getY(), 0);
+  EXPECT_EQ(view_object->getLocation(), TOP_LEFT);
+  EXPECT_TRUE(view_object->isModified(BORDER));
+}
+
+TEST_F(WrittenView, ReadingDrawValueLeavesItsFlagAsItWas) {
+  view_object->deserialize("view_draw_value:false,");
+  EXPECT_FALSE(view_object->getDrawValue());
+  EXPECT_FALSE(view_object->isModified(DRAW_VALUE));
+}
+
+TEST_F(WrittenView, UnreadableValuesFallBackAndBadLocationsAreIgnored) {
+  view_object->setLocation(TOP_LEFT);
+  view_object->deserialize("view_value:lots,view_location:12,view_border:TRUE,view_color:99,");
+  EXPECT_EQ(view_object->getValue(), 0);
+  EXPECT_EQ(view_object->getLocation(), TOP_LEFT);
+  EXPECT_FALSE(view_object->getBorder());
+  EXPECT_EQ(view_object->getColor(), 99);
+  EXPECT_NE(log().find("ViewObject::setLocation(): Warning! Location out of range (12). Ignored."),
+            std::string::npos);
 }
 
 // Which cells of an image hold ink, one string of '#' and '.' per character row, for the

@@ -257,10 +257,12 @@ void ResourceManager::shutDown() {
     p_sprite[static_cast<std::size_t>(i)].reset();
   sprite_count = 0;
   // Sounds and music stay loaded in their slots; only their playing ends here.
-  for (int i = 0; i < sound_count; i++)
-    sound[i].stop();
+  // Tracks stop first: that joins SFML's streaming thread, which would otherwise report
+  // audio errors into SFML's unsynchronised error stream while the effects stop here.
   for (int i = 0; i < music_count; i++)
     music[i].stop();
+  for (int i = 0; i < sound_count; i++)
+    sound[i].stop();
   Manager::shutDown();
   LogManager::getInstance().writeLog(5, "ResourceManager::shutDown(): successfully stopped.");
 }

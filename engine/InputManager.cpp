@@ -130,6 +130,7 @@ bool InputManager::isValid(std::string event_type) const {
 
 int InputManager::startUp() {
   LogManager &log_manager = LogManager::getInstance();
+  // Headless, there is no window to prepare, and starting again is left to the base's warning.
   if (Config::getInstance().getHeadless()) {
     log_manager.writeLog(1, "InputManager::startUp(): not doing input since in headless mode.");
   } else {
@@ -137,23 +138,31 @@ int InputManager::startUp() {
       log_manager.writeLog("InputManager::startUp(): Already started.");
       return 0;
     }
-    DisplayManager &display_manager = DisplayManager::getInstance();
-    if (!display_manager.isStarted()) {
-      log_manager.writeLog("InputManager::startUp(): Error starting InputManager. "
-                           "DisplayManager must be started first.");
+    if (prepareWindow() != 0)
       return -1;
-    }
-    sf::RenderWindow *p_window = display_manager.getWindow();
-    if (p_window) {
-      p_window->setKeyRepeatEnabled(false);
-      log_manager.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
-    } else {
-      log_manager.writeLog("InputManager::startUp(): Warning - DisplayManager unexpectedly "
-                           "returned null window! Cannot disable keyboard repeat.");
-    }
   }
   Manager::startUp();
   log_manager.writeLog(5, "InputManager::startUp(): successfully started.");
+  return 0;
+}
+
+int InputManager::prepareWindow() {
+  LogManager &log_manager = LogManager::getInstance();
+  DisplayManager &display_manager = DisplayManager::getInstance();
+  if (!display_manager.isStarted()) {
+    log_manager.writeLog("InputManager::startUp(): Error starting InputManager. "
+                         "DisplayManager must be started first.");
+    return -1;
+  }
+  sf::RenderWindow *p_window = display_manager.getWindow();
+  if (!p_window) {
+    log_manager.writeLog("InputManager::startUp(): Warning - DisplayManager unexpectedly "
+                         "returned null window! Cannot disable keyboard repeat.");
+    return 0;
+  }
+  // A held key must report one press, then held-key events, not a stream of repeats.
+  p_window->setKeyRepeatEnabled(false);
+  log_manager.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
   return 0;
 }
 

@@ -31,6 +31,8 @@ public:
 
 private:
   InputManager();
+  // Turns key repeat off on the display's window; -1 if the display has not started.
+  int prepareWindow();
   // False when the window was closed, which ends this step's input.
   bool sendQueuedEvents(sf::Window &window);
   void sendKey(sf::Event::KeyEvent key_event, EventKeyboardAction action);

@@ -13,8 +13,6 @@ namespace tq {
 
 namespace {
 
-const int VIEW_ATTRIBUTE_COUNT = 6;
-
 // Where each location code puts a view object in a view of h by v cells. A border needs a
 // free row above and below the text, so the top row moves down and the bottom row up.
 Vector placeOf(int location, float h, float v, bool border) {

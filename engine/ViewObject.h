@@ -17,6 +17,7 @@ enum ViewObjectAttribute {
   LOCATION = 4,
   DRAW_VALUE = 5,
 };
+const int VIEW_ATTRIBUTE_COUNT = 6;
 
 // The nine screen places; a view object placed by position has location -1 instead.
 enum ViewObjectLocation {
@@ -72,7 +73,7 @@ private:
   bool border;
   Color color;
   int location;
-  bool view_modified[6];
+  bool view_modified[VIEW_ATTRIBUTE_COUNT];
 
   std::string displayText() const;
   std::string serializeAttribute(ViewObjectAttribute attr) const;

@@ -22,6 +22,7 @@
 #include "LogManager.h"
 #include "Object.h"
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "WorldManager.h"
 
 // Last: Xlib's macros (None, True, ...) clash with names in the headers above.
@@ -334,6 +335,35 @@ TEST_F(InputWindow, ClosingTheWindowEndsTheGameLoopAfterItsStep) {
   settle();
   GameManager::getInstance().run();
   EXPECT_EQ(GameManager::getInstance().getStepCount(), 1);
+}
+
+TEST(InputManager, StartsAndStopsBetweenDisplayAndResourcesTurningKeyRepeatOffAndOn) {
+  TempDir temp;
+  testing_support::writeFile(temp.file("tq-config.txt"), "window_title:Keys,\n");
+  ScopedEnv config_file("TARQUEL_CONFIG", temp.file("tq-config.txt"));
+  ScopedEnv log_file("TARQUEL_LOG", temp.file("input.log"));
+  PrivateXServer x_server;
+  ScopedEnv display("DISPLAY", x_server.display);
+  LogManager &log_manager = LogManager::getInstance();
+  log_manager.setLogTimeString(false);
+  log_manager.setLogStepCount(false);
+  log_manager.setLogLevel(2);
+
+  ASSERT_EQ(GameManager::getInstance().startUp(), 0);
+  GameManager::getInstance().shutDown();
+
+  std::vector<std::string> input_lines;
+  for (const std::string &line : testing_support::splitLines(readFile(temp.file("input.log"))))
+    if (line.find("nput") != std::string::npos || line.find("Display manager") == 0 ||
+        line.find("Resource manager") == 0)
+      input_lines.push_back(line);
+  const std::vector<std::string> expected = {
+      "Display manager started.", "InputManager::startUp(): Keyboard repeated disabled.",
+      "Input manager started.",   "Resource manager started.",
+      "Resource manager stopped", "InputManager::shutDown(): Keyboard repeat enabled.",
+      "Input manager stopped",    "Display manager stopped",
+  };
+  EXPECT_EQ(input_lines, expected);
 }
 
 TEST(InputManager, MapsEverySfmlKeyCodeToItsEngineKey) {

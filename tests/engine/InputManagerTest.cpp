@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,8 +126,19 @@ public:
   std::string display;
 };
 
+// Time for the server to hand on an event that no state of it shows, such as a client message.
 void settle() {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+// Polls until done() holds, for up to five seconds.
+bool waitFor(const std::function<bool()> &done) {
+  for (int i = 0; i < 500; i++) {
+    if (done())
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 int xdotool(const std::string &arguments) {
@@ -162,8 +174,7 @@ protected:
     recorder = new Recorder;
     window = DisplayManager::getInstance().getWindow()->getSystemHandle();
     ASSERT_TRUE(focusWindow());
-    xdotool("mousemove --sync --window " + std::to_string(window) + " 1 1");
-    settle();
+    moveTo(1, 1);
     step();
   }
 
@@ -186,14 +197,38 @@ protected:
     return recorder->seen;
   }
 
-  // Runs xdotool, lets the X server deliver what it produced, then runs one step.
-  std::vector<Seen> stepAfter(const std::string &xdotool_arguments) {
-    EXPECT_EQ(xdotool(xdotool_arguments), 0) << xdotool_arguments;
-    settle();
-    return step();
+  // Each action below runs xdotool and waits until SFML reads the new state from the server.
+  // SFML reads it over the window's own connection, where the server sends events in order:
+  // once the state shows, every event the action caused is queued for the window.
+  void keyDown(const std::string &x_key, sf::Keyboard::Key key) {
+    ASSERT_EQ(xdotool("keydown " + x_key), 0) << x_key;
+    ASSERT_TRUE(waitFor([key] { return sf::Keyboard::isKeyPressed(key); })) << x_key;
   }
-
-  std::string windowArgument() const { return " --window " + std::to_string(window) + " "; }
+  void keyUp(const std::string &x_key, sf::Keyboard::Key key) {
+    ASSERT_EQ(xdotool("keyup " + x_key), 0) << x_key;
+    ASSERT_TRUE(waitFor([key] { return !sf::Keyboard::isKeyPressed(key); })) << x_key;
+  }
+  void buttonDown(int x_button, sf::Mouse::Button button) {
+    ASSERT_EQ(xdotool("mousedown " + std::to_string(x_button)), 0);
+    ASSERT_TRUE(waitFor([button] { return sf::Mouse::isButtonPressed(button); }));
+  }
+  void buttonUp(int x_button, sf::Mouse::Button button) {
+    ASSERT_EQ(xdotool("mouseup " + std::to_string(x_button)), 0);
+    ASSERT_TRUE(waitFor([button] { return !sf::Mouse::isButtonPressed(button); }));
+  }
+  void click(int x_button, sf::Mouse::Button button) {
+    buttonDown(x_button, button);
+    buttonUp(x_button, button);
+  }
+  void moveTo(int x, int y) {
+    ASSERT_EQ(xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) +
+                      " " + std::to_string(y)),
+              0);
+    const sf::Window &sfml_window = *DisplayManager::getInstance().getWindow();
+    ASSERT_TRUE(waitFor([&sfml_window, x, y] {
+      return sf::Mouse::getPosition(sfml_window) == sf::Vector2i(x, y);
+    }));
+  }
 
   TempDir temp;
   ScopedEnv config_file{"TARQUEL_CONFIG", temp.file("tq-config.txt")};
@@ -209,10 +244,12 @@ using Steps = std::vector<std::vector<Seen>>;
 
 TEST_F(InputWindow, HoldingLeftSendsPressedThenHeldEachStepThenReleased) {
   Steps steps;
-  steps.push_back(stepAfter("keydown Left"));
+  keyDown("Left", sf::Keyboard::Left);
   steps.push_back(step());
   steps.push_back(step());
-  steps.push_back(stepAfter("keyup Left"));
+  steps.push_back(step());
+  keyUp("Left", sf::Keyboard::Left);
+  steps.push_back(step());
 
   const Steps expected = {
       {key(KEY_PRESSED, Keyboard::LEFT_ARROW), key(KEY_DOWN, Keyboard::LEFT_ARROW)},
@@ -226,28 +263,30 @@ TEST_F(InputWindow, HoldingLeftSendsPressedThenHeldEachStepThenReleased) {
 TEST_F(InputWindow, KeysMapToEngineValuesAndOnlyListedKeysAreHeld) {
   struct Case {
     const char *x_key;
+    sf::Keyboard::Key sfml_key;
     int engine_value;
     bool held;
   };
   const Case cases[] = {
-      {"space", Keyboard::SPACE, true},
-      {"F10", Keyboard::F10, true},
-      {"F11", Keyboard::F11, false},
-      {"F12", Keyboard::F12, false},
-      {"0", Keyboard::NUM0, true},
-      {"BackSpace", Keyboard::BACKSPACE, true},
-      {"w", Keyboard::W, true},
-      {"KP_Subtract", Keyboard::MINUS, true},
-      {"Alt_L", 136, false},
-      {"Home", sf::Keyboard::Home + 97, false},
+      {"space", sf::Keyboard::Space, Keyboard::SPACE, true},
+      {"F10", sf::Keyboard::F10, Keyboard::F10, true},
+      {"F11", sf::Keyboard::F11, Keyboard::F11, false},
+      {"F12", sf::Keyboard::F12, Keyboard::F12, false},
+      {"0", sf::Keyboard::Num0, Keyboard::NUM0, true},
+      {"BackSpace", sf::Keyboard::Backspace, Keyboard::BACKSPACE, true},
+      {"w", sf::Keyboard::W, Keyboard::W, true},
+      {"KP_Subtract", sf::Keyboard::Subtract, Keyboard::MINUS, true},
+      {"Alt_L", sf::Keyboard::LAlt, 136, false},
+      {"Home", sf::Keyboard::Home, sf::Keyboard::Home + 97, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.x_key);
-    const std::string name = c.x_key;
     Steps steps;
-    steps.push_back(stepAfter("keydown " + name));
+    keyDown(c.x_key, c.sfml_key);
     steps.push_back(step());
-    steps.push_back(stepAfter("keyup " + name));
+    steps.push_back(step());
+    keyUp(c.x_key, c.sfml_key);
+    steps.push_back(step());
 
     Steps expected = {{key(KEY_PRESSED, c.engine_value)}, {}, {key(KEY_RELEASED, c.engine_value)}};
     if (c.held) {
@@ -260,51 +299,61 @@ TEST_F(InputWindow, KeysMapToEngineValuesAndOnlyListedKeysAreHeld) {
 
 TEST_F(InputWindow, MouseMoveSendsMovedWithThePositionInCells) {
   // The default window has cells of 12.8 by 32 pixels.
-  const std::vector<Seen> seen = stepAfter("mousemove --sync" + windowArgument() + "64 96");
+  moveTo(64, 96);
+  const std::vector<Seen> seen = step();
 
   const std::vector<Seen> expected = {mouse(MOVED, Mouse::UNDEFINED_MOUSE_BUTTON, Vector(5, 3))};
   EXPECT_EQ(seen, expected);
 }
 
 TEST_F(InputWindow, ClickTakesRightFromTheEventAndLeftAndMiddleFromTheLiveState) {
-  stepAfter("mousemove --sync" + windowArgument() + "128 64");
+  moveTo(128, 64);
+  step();
   const Vector cell(10, 2);
 
-  EXPECT_EQ(stepAfter("click 3"), (std::vector<Seen>{mouse(CLICKED, Mouse::RIGHT, cell)}));
+  click(3, sf::Mouse::Right);
+  EXPECT_EQ(step(), (std::vector<Seen>{mouse(CLICKED, Mouse::RIGHT, cell)}));
 
-  EXPECT_EQ(stepAfter("mousedown 1"), (std::vector<Seen>{mouse(CLICKED, Mouse::LEFT, cell),
-                                                         mouse(PRESSED, Mouse::LEFT, cell)}));
+  buttonDown(1, sf::Mouse::Left);
+  EXPECT_EQ(step(), (std::vector<Seen>{mouse(CLICKED, Mouse::LEFT, cell),
+                                       mouse(PRESSED, Mouse::LEFT, cell)}));
   // A right click while left is held reports the left button.
-  EXPECT_EQ(stepAfter("click 3"), (std::vector<Seen>{mouse(CLICKED, Mouse::LEFT, cell),
-                                                     mouse(PRESSED, Mouse::LEFT, cell)}));
-  EXPECT_EQ(stepAfter("mouseup 1"), std::vector<Seen>{});
+  click(3, sf::Mouse::Right);
+  EXPECT_EQ(step(), (std::vector<Seen>{mouse(CLICKED, Mouse::LEFT, cell),
+                                       mouse(PRESSED, Mouse::LEFT, cell)}));
+  buttonUp(1, sf::Mouse::Left);
+  EXPECT_EQ(step(), std::vector<Seen>{});
 
-  EXPECT_EQ(stepAfter("mousedown 2"), (std::vector<Seen>{mouse(CLICKED, Mouse::MIDDLE, cell),
-                                                         mouse(PRESSED, Mouse::MIDDLE, cell)}));
-  EXPECT_EQ(stepAfter("mouseup 2"), std::vector<Seen>{});
+  buttonDown(2, sf::Mouse::Middle);
+  EXPECT_EQ(step(), (std::vector<Seen>{mouse(CLICKED, Mouse::MIDDLE, cell),
+                                       mouse(PRESSED, Mouse::MIDDLE, cell)}));
+  buttonUp(2, sf::Mouse::Middle);
+  EXPECT_EQ(step(), std::vector<Seen>{});
 }
 
 TEST_F(InputWindow, HeldButtonsAreSentInLeftRightMiddleOrderEachStep) {
-  stepAfter("mousemove --sync" + windowArgument() + "64 96");
+  moveTo(64, 96);
   const Vector cell(5, 3);
-  stepAfter("mousedown 3");
-  stepAfter("mousedown 1");
+  buttonDown(3, sf::Mouse::Right);
+  buttonDown(1, sf::Mouse::Left);
+  // The presses themselves come as clicks in the first step.
+  step();
 
   EXPECT_EQ(step(), (std::vector<Seen>{mouse(PRESSED, Mouse::LEFT, cell),
                                        mouse(PRESSED, Mouse::RIGHT, cell)}));
-  stepAfter("mouseup 1");
+  buttonUp(1, sf::Mouse::Left);
   EXPECT_EQ(step(), (std::vector<Seen>{mouse(PRESSED, Mouse::RIGHT, cell)}));
-  stepAfter("mouseup 3");
+  buttonUp(3, sf::Mouse::Right);
   EXPECT_EQ(step(), std::vector<Seen>{});
 }
 
 TEST_F(InputWindow, WindowCloseSetsGameOverAndLeavesTheRestOfTheQueueUnread) {
   GameManager::getInstance().setGameOver(false);
-  ASSERT_EQ(xdotool("keydown Left"), 0);
-  settle();
+  keyDown("Left", sf::Keyboard::Left);
   sendCloseRequest(window);
-  ASSERT_EQ(xdotool("key b"), 0);
   settle();
+  keyDown("b", sf::Keyboard::B);
+  keyUp("b", sf::Keyboard::B);
 
   // Only the events queued before the close arrive, and no held events follow them.
   EXPECT_EQ(step(), (std::vector<Seen>{key(KEY_PRESSED, Keyboard::LEFT_ARROW)}));
@@ -314,18 +363,18 @@ TEST_F(InputWindow, WindowCloseSetsGameOverAndLeavesTheRestOfTheQueueUnread) {
   EXPECT_EQ(step(),
             (std::vector<Seen>{key(KEY_PRESSED, Keyboard::B), key(KEY_RELEASED, Keyboard::B),
                                key(KEY_DOWN, Keyboard::LEFT_ARROW)}));
-  xdotool("keyup Left");
+  keyUp("Left", sf::Keyboard::Left);
 }
 
 TEST_F(InputWindow, KeyRepeatIsOffWhileStarted) {
   // Held long past the X server's repeat delay, a key still gives a single press.
-  ASSERT_EQ(xdotool("keydown Right"), 0);
+  keyDown("Right", sf::Keyboard::Right);
   std::this_thread::sleep_for(std::chrono::milliseconds(900));
   std::vector<Seen> presses;
   for (const Seen &seen : step())
     if (seen.action == KEY_PRESSED || seen.action == KEY_RELEASED)
       presses.push_back(seen);
-  xdotool("keyup Right");
+  keyUp("Right", sf::Keyboard::Right);
 
   EXPECT_EQ(presses, std::vector<Seen>{key(KEY_PRESSED, Keyboard::RIGHT_ARROW)});
 }

@@ -1,0 +1,7 @@
+#include "Block.h"
+
+Block::Block() {
+  setSprite("block");
+  setType("Block");
+  setSolidness(tq::HARD);
+}

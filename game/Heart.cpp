@@ -1,0 +1,7 @@
+#include "Heart.h"
+
+Heart::Heart() {
+  setSprite("heart");
+  setType("Heart");
+  setSolidness(tq::SOFT);
+}

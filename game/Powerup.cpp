@@ -1,0 +1,7 @@
+#include "Powerup.h"
+
+Powerup::Powerup() {
+  setSprite("powerup");
+  setType("Powerup");
+  setSolidness(tq::SOFT);
+}

@@ -1,0 +1,54 @@
+#include "Title.h"
+
+#include "Box.h"
+#include "Dungeon.h"
+#include "EventKeyboard.h"
+#include "Hero.h"
+#include "Music.h"
+#include "ResourceManager.h"
+#include "ViewObject.h"
+#include "WorldManager.h"
+#include "globals.h"
+#include "rooms.h"
+#include "screen.h"
+
+namespace {
+const float ROOM_WIDTH = 96;
+const float ROOM_HEIGHT = 40;
+} // namespace
+
+Title::Title() : started(false) {
+  setSprite("title");
+  setType("Title");
+  setSolidness(tq::SPECTRAL);
+  setPosition(middleOfView());
+  registerInterest(tq::KEYBOARD_EVENT);
+}
+
+int Title::eventHandler(const tq::Event *p_event) {
+  // Keyboard events keep arriving until the room building has removed the title.
+  if (started || p_event->getType() != tq::KEYBOARD_EVENT) {
+    return 0;
+  }
+  startGame();
+  return 1;
+}
+
+void Title::startGame() {
+  tq::WorldManager &world_manager = tq::WorldManager::getInstance();
+  world_manager.setBoundary(tq::Box(tq::Vector(0, 0), ROOM_WIDTH, ROOM_HEIGHT));
+  world_manager.setViewSlack(tq::Vector(0.1f, 0.1f));
+  dungeon = new Dungeon();
+  hero = new Hero();
+  populateRoom();
+  world_manager.setViewFollowing(hero);
+  tq::ViewObject *p_health = new tq::ViewObject();
+  p_health->setValue(hero->getHealth());
+  p_health->setLocation(tq::TOP_LEFT);
+  p_health->setViewString("Health");
+  started = true;
+  tq::Music *p_music = tq::ResourceManager::getInstance().getMusic("background");
+  if (p_music) {
+    p_music->play(true);
+  }
+}

@@ -1,0 +1,9 @@
+#include "screen.h"
+
+#include "Box.h"
+#include "WorldManager.h"
+
+tq::Vector middleOfView() {
+  tq::Box view = tq::WorldManager::getInstance().getView();
+  return view.getCorner() + tq::Vector(view.getHorizontal() / 2, view.getVertical() / 2);
+}

@@ -2,4 +2,6 @@
 
 const std::string UNLOCK_EVENT = "unlock";
 
-EventUnlock::EventUnlock() { setType(UNLOCK_EVENT); }
+EventUnlock::EventUnlock() {
+  setType(UNLOCK_EVENT);
+}

@@ -20,7 +20,9 @@ const Direction LEFT{-1, 0};
 const Direction UP{0, -1};
 const Direction RIGHT{1, 0};
 
-bool isInside(int x, int y) { return x >= 0 && x < DUNGEON_SIZE && y >= 0 && y < DUNGEON_SIZE; }
+bool isInside(int x, int y) {
+  return x >= 0 && x < DUNGEON_SIZE && y >= 0 && y < DUNGEON_SIZE;
+}
 
 bool isOpen(const LayoutGrid &grid, int x, int y, Direction direction) {
   int nx = x + direction.dx;

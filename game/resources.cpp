@@ -6,12 +6,29 @@
 namespace {
 
 const char *const SPRITE_LABELS[] = {
-    "hero",         "sword-left",          "sword-right",       "sword-up",
-    "sword-down",   "sword-left-powered",  "sword-right-powered", "sword-up-powered",
-    "sword-down-powered", "block",         "door",              "trophy",
-    "heart",        "powerup",             "demon",             "demon-hurt",
-    "cyclops",      "cyclops-hurt",        "harpy",             "harpy-hurt",
-    "title",        "you-died",            "you-win",
+    "hero",
+    "sword-left",
+    "sword-right",
+    "sword-up",
+    "sword-down",
+    "sword-left-powered",
+    "sword-right-powered",
+    "sword-up-powered",
+    "sword-down-powered",
+    "block",
+    "door",
+    "trophy",
+    "heart",
+    "powerup",
+    "demon",
+    "demon-hurt",
+    "cyclops",
+    "cyclops-hurt",
+    "harpy",
+    "harpy-hurt",
+    "title",
+    "you-died",
+    "you-win",
 };
 
 const char *const SOUND_LABELS[] = {

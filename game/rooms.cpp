@@ -29,7 +29,9 @@ const float DOOR_HALF_HEIGHT = 8;
 const float ENTRY_MARGIN_X = 8;
 const float ENTRY_MARGIN_Y = 4;
 
-tq::Box worldBoundary() { return tq::WorldManager::getInstance().getBoundary(); }
+tq::Box worldBoundary() {
+  return tq::WorldManager::getInstance().getBoundary();
+}
 
 tq::Vector roomCentre() {
   tq::Box boundary = worldBoundary();
@@ -129,8 +131,8 @@ void buildWall(tq::Vector start, tq::Vector step, int dx, int dy) {
   bool room_behind = hasRoomBehind(dx, dy);
   tq::Vector pos = start;
   while (pos.getX() <= w && pos.getY() <= h) {
-    bool in_door_span = (x_lo < pos.getX() && pos.getX() < x_hi) ||
-                        (y_lo < pos.getY() && pos.getY() < y_hi);
+    bool in_door_span =
+        (x_lo < pos.getX() && pos.getX() < x_hi) || (y_lo < pos.getY() && pos.getY() < y_hi);
     tq::Object *p_piece = nullptr;
     if (room_behind && in_door_span) {
       p_piece = new Door();

@@ -14,7 +14,9 @@
 
 namespace {
 
-int alwaysZero() { return 0; }
+int alwaysZero() {
+  return 0;
+}
 
 // Restores rand as the dungeon's random source when a test ends.
 struct FixedRandom {

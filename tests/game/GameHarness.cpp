@@ -7,6 +7,7 @@
 #include "EventStep.h"
 #include "GameManager.h"
 #include "InputManager.h"
+#include "LogManager.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
 #include "Title.h"
@@ -19,11 +20,29 @@ using testing_support::writeFile;
 namespace {
 
 const char *const SPRITE_LABELS[] = {
-    "hero",       "sword-left",         "sword-right",         "sword-up",
-    "sword-down", "sword-left-powered", "sword-right-powered", "sword-up-powered",
-    "sword-down-powered", "block", "door", "trophy", "heart", "powerup", "demon", "demon-hurt",
-    "cyclops",    "cyclops-hurt",       "harpy",               "harpy-hurt",
-    "title",      "you-died",           "you-win",
+    "hero",
+    "sword-left",
+    "sword-right",
+    "sword-up",
+    "sword-down",
+    "sword-left-powered",
+    "sword-right-powered",
+    "sword-up-powered",
+    "sword-down-powered",
+    "block",
+    "door",
+    "trophy",
+    "heart",
+    "powerup",
+    "demon",
+    "demon-hurt",
+    "cyclops",
+    "cyclops-hurt",
+    "harpy",
+    "harpy-hurt",
+    "title",
+    "you-died",
+    "you-win",
 };
 
 const char *const SOUND_LABELS[] = {
@@ -83,7 +102,8 @@ std::string silentWav() {
 GameHarness::GameHarness() : previous_directory(std::filesystem::current_path()), steps(0) {
   makeGameData(dir.path());
   writeFile(dir.file("config.txt"), "headless:true,\nframe_time:0,\nrandom_seed:-1,\n");
-  config_env = std::make_unique<testing_support::ScopedEnv>("TARQUEL_CONFIG", dir.file("config.txt"));
+  config_env =
+      std::make_unique<testing_support::ScopedEnv>("TARQUEL_CONFIG", dir.file("config.txt"));
   log_env = std::make_unique<testing_support::ScopedEnv>("TARQUEL_LOG", dir.file("game.log"));
   // The game reads its data relative to the working directory.
   std::filesystem::current_path(dir.path());
@@ -99,7 +119,9 @@ GameHarness::~GameHarness() {
   std::filesystem::current_path(previous_directory);
 }
 
-std::string GameHarness::logText() const { return testing_support::readFile(dir.file("game.log")); }
+std::string GameHarness::logText() const {
+  return testing_support::readFile(dir.file("game.log"));
+}
 
 void GameHarness::key(tq::Keyboard::Key key, tq::EventKeyboardAction action) {
   tq::EventKeyboard keyboard;
@@ -121,6 +143,21 @@ void GameHarness::startGame() {
   new Title();
   press(tq::Keyboard::SPACE);
   step();
+}
+
+void GameHarness::recordSounds() {
+  tq::LogManager::getInstance().setFlush(true);
+  tq::LogManager::getInstance().setLogLevel(5);
+}
+
+int GameHarness::timesPlayed(const std::string &label) const {
+  std::string log = logText();
+  std::string needle = "Looking for sound '" + label + "'";
+  int count = 0;
+  for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) {
+    count++;
+  }
+  return count;
 }
 
 tq::ObjectList GameHarness::allObjects() const {

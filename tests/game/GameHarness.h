@@ -39,6 +39,11 @@ public:
   // Puts a title into the world and starts the game from it with a key press.
   void startGame();
 
+  // From now on the log records every sound the game plays (the lookup of its label).
+  void recordSounds();
+  // How many times the sound of that label has been played since recordSounds.
+  int timesPlayed(const std::string &label) const;
+
   // Every object in the world, active or not.
   tq::ObjectList allObjects() const;
   int countOfType(const std::string &type) const;

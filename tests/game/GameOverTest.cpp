@@ -7,6 +7,7 @@
 #include "GameOver.h"
 #include "Hero.h"
 #include "Room.h"
+#include "Sprite.h"
 #include "Trophy.h"
 #include "WorldManager.h"
 #include "globals.h"
@@ -42,6 +43,7 @@ TEST_F(GameOverTest, TouchingTheTrophyWinsAndTheLoopEnds180StepsLater) {
   enterTrophyRoom();
   ASSERT_EQ(game.countOfType("Trophy"), 1);
   hero->setPosition(Vector(44, 20));
+  game.recordSounds();
   for (int i = 0; i < 20 && game.countOfType("GameOver") == 0; i++) {
     game.hold(tq::Keyboard::RIGHT_ARROW);
     game.step();
@@ -53,6 +55,7 @@ TEST_F(GameOverTest, TouchingTheTrophyWinsAndTheLoopEnds180StepsLater) {
   EXPECT_EQ(p_game_over->getSolidness(), tq::SPECTRAL);
   EXPECT_EQ(hero, nullptr);
   EXPECT_EQ(game.countOfType("Trophy"), 0);
+  EXPECT_EQ(game.timesPlayed("victory"), 1);
 
   tq::GameManager &game_manager = tq::GameManager::getInstance();
   game_manager.run();

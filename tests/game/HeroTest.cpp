@@ -9,6 +9,7 @@
 #include "GameHarness.h"
 #include "Hero.h"
 #include "Object.h"
+#include "ObjectListIterator.h"
 #include "Room.h"
 #include "Sprite.h"
 #include "Sword.h"
@@ -17,8 +18,8 @@
 #include "globals.h"
 #include "rooms.h"
 
-using tq::Keyboard::Key;
 using tq::Vector;
+using tq::Keyboard::Key;
 
 namespace {
 
@@ -145,7 +146,11 @@ TEST_F(HeroTest, SwingFollowsTheLastMovement) {
   const Case cases[] = {
       {"right", {Key::RIGHT_ARROW}, {1, 0}, "sword-right", {5, 0}},
       {"up", {Key::UP_ARROW}, {0, -1}, "sword-up", {-1, -2}},
-      {"diagonal swings sideways", {Key::LEFT_ARROW, Key::UP_ARROW}, {-1, 0}, "sword-left", {-5, 0}},
+      {"diagonal swings sideways",
+       {Key::LEFT_ARROW, Key::UP_ARROW},
+       {-1, 0},
+       "sword-left",
+       {-5, 0}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,10 +210,13 @@ TEST_F(HeroTest, AnimationRunsOnlyWhileMoving) {
 }
 
 TEST_F(HeroTest, PowerupGivesTwoSwordsPerSwingFor300Steps) {
+  game.recordSounds();
   touchAndRemove("Powerup");
   EXPECT_EQ(hero->getPowerCountdown(), 300);
+  EXPECT_EQ(game.timesPlayed("powerup"), 1);
   game.press(Key::SPACE);
   game.step();
+  EXPECT_EQ(game.timesPlayed("spacey"), 1);
   std::vector<Sword *> made = swords();
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[0]->getAnimation().getSprite()->getLabel(), "sword-down");
@@ -225,6 +233,7 @@ TEST_F(HeroTest, PowerupGivesTwoSwordsPerSwingFor300Steps) {
   game.press(Key::SPACE);
   game.step();
   EXPECT_EQ(swords().size(), 1u);
+  EXPECT_EQ(game.timesPlayed("spacey"), 1);
 }
 
 TEST_F(HeroTest, SecondPowerupRestartsTheCount) {
@@ -249,8 +258,10 @@ TEST_F(HeroTest, PickupsAreRemovedOnContact) {
 }
 
 TEST_F(HeroTest, HeartAtFullHealthIsConsumedWithoutChange) {
+  game.recordSounds();
   EXPECT_EQ(healthDisplay(), 5);
   touchAndRemove("Heart");
+  EXPECT_EQ(game.timesPlayed("health"), 1);
   game.step();
   EXPECT_EQ(hero->getHealth(), 5);
   EXPECT_EQ(healthDisplay(), 5);
@@ -303,7 +314,10 @@ TEST_F(HeroTest, FifthHitShowsTheLosingScreen) {
   }
   ASSERT_EQ(hero->getHealth(), 1);
   EXPECT_EQ(game.countOfType("GameOver"), 0);
+  game.recordSounds();
   touchAndRemove("Monster");
+  EXPECT_EQ(game.timesPlayed("player-damage"), 1);
+  EXPECT_EQ(game.timesPlayed("player-death"), 1);
   EXPECT_EQ(healthDisplay(), 0);
   tq::Object *p_game_over = game.firstOfType("GameOver");
   ASSERT_NE(p_game_over, nullptr);

@@ -16,8 +16,8 @@
 #include "globals.h"
 #include "rooms.h"
 
-using tq::Keyboard::Key;
 using tq::Vector;
+using tq::Keyboard::Key;
 
 namespace {
 
@@ -291,14 +291,35 @@ TEST_F(RoomTest, LeavingWhereNoRoomLiesKeepsTheHeroInTheRoom) {
     bool (*on_wall)(Vector);
   };
   const Case cases[] = {
-      {"empty cell to the right", 4, 4, {94, 20}, Key::RIGHT_ARROW,
+      {"empty cell to the right",
+       4,
+       4,
+       {94, 20},
+       Key::RIGHT_ARROW,
        [](Vector p) { return p.getX() == 96; }},
-      {"right edge of the grid", 8, 4, {94, 20}, Key::RIGHT_ARROW,
+      {"right edge of the grid",
+       8,
+       4,
+       {94, 20},
+       Key::RIGHT_ARROW,
        [](Vector p) { return p.getX() == 96; }},
-      {"left edge of the grid", 0, 4, {2, 20}, Key::LEFT_ARROW,
+      {"left edge of the grid",
+       0,
+       4,
+       {2, 20},
+       Key::LEFT_ARROW,
        [](Vector p) { return p.getX() == 0; }},
-      {"top edge of the grid", 4, 0, {48, 2}, Key::UP_ARROW, [](Vector p) { return p.getY() == 0; }},
-      {"bottom edge of the grid", 4, 8, {48, 38}, Key::DOWN_ARROW,
+      {"top edge of the grid",
+       4,
+       0,
+       {48, 2},
+       Key::UP_ARROW,
+       [](Vector p) { return p.getY() == 0; }},
+      {"bottom edge of the grid",
+       4,
+       8,
+       {48, 38},
+       Key::DOWN_ARROW,
        [](Vector p) { return p.getY() == 40; }},
   };
   for (const Case &c : cases) {

@@ -16,8 +16,8 @@
 #include "WorldManager.h"
 #include "globals.h"
 
-using tq::Keyboard::Key;
 using tq::Vector;
+using tq::Keyboard::Key;
 
 namespace {
 
@@ -109,7 +109,9 @@ private:
   int doorway = 0;
 };
 
-int monstersInWorld(const GameHarness &game) { return game.countOfType("Monster"); }
+int monstersInWorld(const GameHarness &game) {
+  return game.countOfType("Monster");
+}
 
 // Ends the finished game and starts another from a new title.
 void restart(GameHarness &game) {

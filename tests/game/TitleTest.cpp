@@ -5,6 +5,7 @@
 #include "Dungeon.h"
 #include "GameHarness.h"
 #include "Hero.h"
+#include "Sprite.h"
 #include "Title.h"
 #include "ViewObject.h"
 #include "WorldManager.h"

@@ -1,0 +1,259 @@
+// The real game executable in a real window: the title gives way to a room on a key press, the hero
+// walks while an arrow key is held, and closing the window ends the run cleanly.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+using testing_support::readFile;
+using testing_support::TempDir;
+
+namespace {
+
+const char *const GAME = TQ_BINARY_DIR "/dungeon";
+
+void pause(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// A screenshot of the whole screen as 8-bit RGB pixels.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+
+  bool is(int x, int y, unsigned char r, unsigned char g, unsigned char b) const {
+    size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return rgb[i] == r && rgb[i + 1] == g && rgb[i + 2] == b;
+  }
+};
+
+Picture screenshot(const TempDir &dir) {
+  std::string file = dir.file("shot.ppm");
+  std::string command = "import -window root -depth 8 ppm:" + file + " 2>/dev/null";
+  Picture picture;
+  if (std::system(command.c_str()) != 0) {
+    return picture;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int max_value = 0;
+  in >> magic >> picture.width >> picture.height >> max_value;
+  in.get();
+  if (magic != "P6" || max_value != 255) {
+    return Picture();
+  }
+  picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+  in.read(reinterpret_cast<char *>(picture.rgb.data()),
+          static_cast<std::streamsize>(picture.rgb.size()));
+  return picture;
+}
+
+// Pixels of exactly that colour, and their mean column.
+struct ColourMass {
+  long count = 0;
+  double mean_x = 0;
+};
+
+ColourMass mass(const Picture &picture, unsigned char r, unsigned char g, unsigned char b) {
+  ColourMass result;
+  double sum_x = 0;
+  for (int y = 0; y < picture.height; y++) {
+    for (int x = 0; x < picture.width; x++) {
+      if (picture.is(x, y, r, g, b)) {
+        result.count++;
+        sum_x += x;
+      }
+    }
+  }
+  result.mean_x = result.count ? sum_x / result.count : 0;
+  return result;
+}
+
+// The game's window on the X server, found by its title.
+class GameWindow {
+public:
+  GameWindow() : display(XOpenDisplay(nullptr)) {}
+  ~GameWindow() {
+    if (display) {
+      XCloseDisplay(display);
+    }
+  }
+
+  bool connected() const { return display != nullptr; }
+
+  bool find(const std::string &title, int timeout_ms) {
+    for (int waited = 0; waited < timeout_ms; waited += 100) {
+      window = search(DefaultRootWindow(display), title);
+      if (window) {
+        return true;
+      }
+      pause(100);
+    }
+    return false;
+  }
+
+  std::string id() const { return std::to_string(window); }
+
+  // Asks the window to close, as a window manager does when its close button is clicked.
+  void close() {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+  }
+
+private:
+  Window search(Window parent, const std::string &title) {
+    char *name = nullptr;
+    if (XFetchName(display, parent, &name) && name) {
+      bool found = title == name;
+      XFree(name);
+      if (found) {
+        return parent;
+      }
+    }
+    Window root_return, parent_return;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count)) {
+      return 0;
+    }
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; i++) {
+      found = search(children[i], title);
+    }
+    if (children) {
+      XFree(children);
+    }
+    return found;
+  }
+
+  Display *display;
+  Window window = 0;
+};
+
+int run(const std::string &command) {
+  return std::system(command.c_str());
+}
+
+// Starts the game from the repository root with the log in `log_file`; returns its process id.
+pid_t startGame(const std::string &log_file, const std::string &stderr_file) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(TQ_SOURCE_DIR) != 0) {
+      _exit(127);
+    }
+    setenv("TARQUEL_LOG", log_file.c_str(), 1);
+    if (!freopen(stderr_file.c_str(), "w", stderr)) {
+      _exit(127);
+    }
+    execl(GAME, GAME, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits for the process to end; its exit status, or -1 if it had to be killed.
+int waitForExit(pid_t pid, int timeout_ms) {
+  for (int waited = 0; waited < timeout_ms; waited += 100) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pause(100);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+std::vector<std::string> errorLines(const std::string &log) {
+  std::vector<std::string> found;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("Error") != std::string::npos || line.find("error") != std::string::npos) {
+      found.push_back(line);
+    }
+  }
+  return found;
+}
+
+const unsigned char YELLOW[] = {255, 255, 0};
+const unsigned char GREEN[] = {0, 255, 0};
+
+} // namespace
+
+TEST(EndToEnd, KeyStartsTheGameArrowWalksTheHeroAndClosingEndsIt) {
+  GameWindow x;
+  ASSERT_TRUE(x.connected()) << "no X display";
+  TempDir dir;
+  pid_t pid = startGame(dir.file("game.log"), dir.file("stderr.txt"));
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(x.find("Dungeon", 30000)) << readFile(dir.file("stderr.txt"));
+
+  // The title: a large yellow picture.
+  Picture title;
+  for (int waited = 0; waited < 20000 && mass(title, YELLOW[0], YELLOW[1], YELLOW[2]).count < 2000;
+       waited += 250) {
+    pause(250);
+    title = screenshot(dir);
+  }
+  long title_yellow = mass(title, YELLOW[0], YELLOW[1], YELLOW[2]).count;
+  ASSERT_GE(title_yellow, 2000) << "the title picture did not show";
+
+  ASSERT_EQ(run("xdotool windowfocus --sync " + x.id() + " && xdotool key space"), 0);
+  Picture room;
+  for (int waited = 0; waited < 10000 && mass(room, GREEN[0], GREEN[1], GREEN[2]).count == 0;
+       waited += 250) {
+    pause(250);
+    room = screenshot(dir);
+  }
+  ColourMass hero_before = mass(room, GREEN[0], GREEN[1], GREEN[2]);
+  ASSERT_GT(hero_before.count, 0) << "no hero on screen after the key press";
+  EXPECT_LT(mass(room, YELLOW[0], YELLOW[1], YELLOW[2]).count, title_yellow / 3)
+      << "the title is still on screen";
+
+  ASSERT_EQ(run("xdotool keydown Right && sleep 1.5 && xdotool keyup Right"), 0);
+  pause(300);
+  Picture walked = screenshot(dir);
+  ColourMass hero_after = mass(walked, GREEN[0], GREEN[1], GREEN[2]);
+  ASSERT_GT(hero_after.count, 0);
+  // A cell is 12.8 pixels wide in the game's window; the hero walks half a cell a step.
+  EXPECT_GT(hero_after.mean_x - hero_before.mean_x, 40) << "the hero did not walk right";
+
+  x.close();
+  EXPECT_EQ(waitForExit(pid, 30000), 0) << readFile(dir.file("stderr.txt"));
+  std::string log = readFile(dir.file("game.log"));
+  EXPECT_NE(log.find("** Game engine stopped **"), std::string::npos) << log;
+  EXPECT_EQ(errorLines(log), std::vector<std::string>()) << log;
+}
+
+TEST(EndToEnd, FailedStartStillEndsWithZero) {
+  TempDir dir;
+  pid_t pid = startGame(dir.file("missing-folder/game.log"), dir.file("stderr.txt"));
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(waitForExit(pid, 30000), 0);
+  EXPECT_NE(readFile(dir.file("stderr.txt")).find("Error starting game manager!"),
+            std::string::npos);
+}

@@ -12,11 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include <X11/Xatom.h>
+#include <gtest/gtest.h>
+
+// After gtest: Xlib's macros (None, Bool, Status) would break gtest's headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include <gtest/gtest.h>
 
 #include "TestSupport.h"
 

@@ -21,6 +21,9 @@ struct KeyCase {
   tq::EventKeyboardAction action;
 };
 
+// Keeps test listings readable: gtest would print the case as raw bytes.
+void PrintTo(const KeyCase &c, std::ostream *out) { *out << c.name; }
+
 class TitleStart : public ::testing::TestWithParam<KeyCase> {};
 
 const KeyCase KEY_CASES[] = {

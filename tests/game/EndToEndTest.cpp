@@ -157,36 +157,49 @@ int run(const std::string &command) {
   return std::system(command.c_str());
 }
 
-// Starts the game from the repository root with the log in `log_file`; returns its process id.
-pid_t startGame(const std::string &log_file, const std::string &stderr_file) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(TQ_SOURCE_DIR) != 0) {
+// The game started from the repository root with its log in `log_file`; killed if the test
+// leaves before it has ended.
+class GameProcess {
+public:
+  GameProcess(const std::string &log_file, const std::string &stderr_file) : pid(fork()) {
+    if (pid == 0) {
+      if (chdir(TQ_SOURCE_DIR) != 0) {
+        _exit(127);
+      }
+      setenv("TARQUEL_LOG", log_file.c_str(), 1);
+      if (!freopen(stderr_file.c_str(), "w", stderr)) {
+        _exit(127);
+      }
+      execl(GAME, GAME, static_cast<char *>(nullptr));
       _exit(127);
     }
-    setenv("TARQUEL_LOG", log_file.c_str(), 1);
-    if (!freopen(stderr_file.c_str(), "w", stderr)) {
-      _exit(127);
-    }
-    execl(GAME, GAME, static_cast<char *>(nullptr));
-    _exit(127);
   }
-  return pid;
-}
 
-// Waits for the process to end; its exit status, or -1 if it had to be killed.
-int waitForExit(pid_t pid, int timeout_ms) {
-  for (int waited = 0; waited < timeout_ms; waited += 100) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ~GameProcess() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
     }
-    pause(100);
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
+
+  bool started() const { return pid > 0; }
+
+  // Waits for the game to end; its exit status, or -1 if it had to be killed.
+  int waitForExit(int timeout_ms) {
+    for (int waited = 0; waited < timeout_ms; waited += 100) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      pause(100);
+    }
+    return -1;
+  }
+
+private:
+  pid_t pid;
+};
 
 std::vector<std::string> errorLines(const std::string &log) {
   std::vector<std::string> found;
@@ -208,8 +221,8 @@ TEST(EndToEnd, KeyStartsTheGameArrowWalksTheHeroAndClosingEndsIt) {
   GameWindow x;
   ASSERT_TRUE(x.connected()) << "no X display";
   TempDir dir;
-  pid_t pid = startGame(dir.file("game.log"), dir.file("stderr.txt"));
-  ASSERT_GT(pid, 0);
+  GameProcess game(dir.file("game.log"), dir.file("stderr.txt"));
+  ASSERT_TRUE(game.started());
   ASSERT_TRUE(x.find("Dungeon", 30000)) << readFile(dir.file("stderr.txt"));
 
   // The title: a large yellow picture.
@@ -243,7 +256,7 @@ TEST(EndToEnd, KeyStartsTheGameArrowWalksTheHeroAndClosingEndsIt) {
   EXPECT_GT(hero_after.mean_x - hero_before.mean_x, 40) << "the hero did not walk right";
 
   x.close();
-  EXPECT_EQ(waitForExit(pid, 30000), 0) << readFile(dir.file("stderr.txt"));
+  EXPECT_EQ(game.waitForExit(30000), 0) << readFile(dir.file("stderr.txt"));
   std::string log = readFile(dir.file("game.log"));
   EXPECT_NE(log.find("** Game engine stopped **"), std::string::npos) << log;
   EXPECT_EQ(errorLines(log), std::vector<std::string>()) << log;
@@ -251,9 +264,9 @@ TEST(EndToEnd, KeyStartsTheGameArrowWalksTheHeroAndClosingEndsIt) {
 
 TEST(EndToEnd, FailedStartStillEndsWithZero) {
   TempDir dir;
-  pid_t pid = startGame(dir.file("missing-folder/game.log"), dir.file("stderr.txt"));
-  ASSERT_GT(pid, 0);
-  EXPECT_EQ(waitForExit(pid, 30000), 0);
+  GameProcess game(dir.file("missing-folder/game.log"), dir.file("stderr.txt"));
+  ASSERT_TRUE(game.started());
+  EXPECT_EQ(game.waitForExit(30000), 0);
   EXPECT_NE(readFile(dir.file("stderr.txt")).find("Error starting game manager!"),
             std::string::npos);
 }

@@ -99,14 +99,17 @@ std::string silentWav() {
   return bytes;
 }
 
-GameHarness::GameHarness() : previous_directory(std::filesystem::current_path()), steps(0) {
-  makeGameData(dir.path());
+GameHarness::GameHarness(GameData data)
+    : previous_directory(std::filesystem::current_path()), steps(0) {
+  if (data == GameData::SMALL) {
+    makeGameData(dir.path());
+  }
   writeFile(dir.file("config.txt"), "headless:true,\nframe_time:0,\nrandom_seed:-1,\n");
   config_env =
       std::make_unique<testing_support::ScopedEnv>("TARQUEL_CONFIG", dir.file("config.txt"));
   log_env = std::make_unique<testing_support::ScopedEnv>("TARQUEL_LOG", dir.file("game.log"));
   // The game reads its data relative to the working directory.
-  std::filesystem::current_path(dir.path());
+  std::filesystem::current_path(data == GameData::SMALL ? dir.path() : TQ_SOURCE_DIR);
   start_result = tq::GameManager::getInstance().startUp();
   if (start_result == 0) {
     loadResources();

@@ -13,10 +13,19 @@ namespace tq {
 class Object;
 }
 
+// Which sprites and sounds the game loads.
+enum class GameData {
+  // One-cell sprites and silent sounds made in the scratch folder: simple geometry for exact
+  // checks.
+  SMALL,
+  // The game's own files from the source tree.
+  SHIPPED,
+};
+
 class GameHarness {
 public:
-  // Starts the engine and loads the game's resources from the scratch folder.
-  GameHarness();
+  // Starts the engine and loads the game's resources.
+  explicit GameHarness(GameData data = GameData::SMALL);
   // Stops the engine and releases the dungeon.
   ~GameHarness();
   GameHarness(const GameHarness &) = delete;

@@ -1,6 +1,8 @@
-// Long headless play with random and roughly purposeful input: nothing the sanitizers notice, and
-// the monster count always matches the monsters in the world. A lost or won game starts a new one.
+// Long headless play with the game's own data and a mix of purposeful and random input: nothing the
+// sanitizers notice, and the monster count always matches the monsters in the world. A lost or won
+// game starts a new one from a new title.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -22,9 +24,11 @@ using tq::Keyboard::Key;
 namespace {
 
 const int SOAK_STEPS = 50000;
+// Sideways swings reach about this far from the hero.
+const float SWING_REACH = 7;
 
-// A player who mostly chases the nearest monster and swings at it, heads for a doorway once the
-// room is clear, and often just mashes random keys.
+// A player who lines up with the nearest monster and swings at it, walks out through an open
+// doorway once the room is clear, wanders when stuck, and often just mashes random keys.
 class Player {
 public:
   explicit Player(GameHarness &game) : game(game), random(20240611) {}
@@ -33,25 +37,32 @@ public:
     if (!hero) {
       return;
     }
-    if (chance(0.3)) {
+    if (chance(0.2)) {
       mash();
+    }
+    noticeStuck();
+    if (wander_steps > 0) {
+      wander_steps--;
+      hold(wander_key);
       return;
     }
-    Vector target;
-    bool monster_found = nearestMonster(target);
-    if (!monster_found) {
-      target = doorwayTarget();
-    }
-    steerTowards(target);
-    if (monster_found && distanceTo(target) < 7 && chance(0.5)) {
-      game.press(Key::SPACE);
+    Vector monster;
+    if (nearestMonster(monster)) {
+      fight(monster);
+    } else {
+      leave();
     }
   }
 
-  void newRoom() { doorway = static_cast<int>(random() % 4); }
+  void newRoom() { doorway = -1; }
 
 private:
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
+
+  void hold(Key key) {
+    game.hold(key);
+    holding = true;
+  }
 
   void mash() {
     int presses = static_cast<int>(random() % 4);
@@ -61,8 +72,25 @@ private:
       if (value == 73) {
         value = 136;
       }
-      auto action = static_cast<tq::EventKeyboardAction>(random() % 3);
-      game.key(static_cast<Key>(value), action);
+      game.key(static_cast<Key>(value), static_cast<tq::EventKeyboardAction>(random() % 3));
+    }
+  }
+
+  // Ten steps of holding keys without getting anywhere send the player wandering for a while.
+  void noticeStuck() {
+    Vector here = hero->getPosition();
+    if (holding && here == last_position) {
+      stuck_steps++;
+    } else {
+      stuck_steps = 0;
+    }
+    holding = false;
+    last_position = here;
+    if (stuck_steps > 10) {
+      const Key keys[] = {Key::UP_ARROW, Key::DOWN_ARROW, Key::LEFT_ARROW, Key::RIGHT_ARROW};
+      wander_key = keys[random() % 4];
+      wander_steps = 10 + static_cast<int>(random() % 20);
+      stuck_steps = 0;
     }
   }
 
@@ -70,48 +98,82 @@ private:
     tq::ObjectList monsters = tq::WorldManager::getInstance().objectsOfType("Monster");
     float best = 1e9f;
     for (tq::ObjectListIterator it(&monsters); !it.isDone(); it.next()) {
-      float d = distanceTo(it.currentObject()->getPosition());
-      if (d < best) {
-        best = d;
+      Vector d = it.currentObject()->getPosition() - hero->getPosition();
+      if (d.getMagnitude() < best) {
+        best = d.getMagnitude();
         found = it.currentObject()->getPosition();
       }
     }
     return best < 1e9f;
   }
 
-  // The middle of one of the doorways, just outside the room.
-  Vector doorwayTarget() const {
-    const Vector targets[] = {{100, 20}, {-4, 20}, {48, -4}, {48, 44}};
-    return targets[doorway];
-  }
-
-  float distanceTo(Vector p) const {
-    Vector d = p - hero->getPosition();
-    return d.getMagnitude();
-  }
-
-  void steerTowards(Vector target) {
-    Vector d = target - hero->getPosition();
-    if (d.getX() > 1) {
-      game.hold(Key::RIGHT_ARROW);
-    } else if (d.getX() < -1) {
-      game.hold(Key::LEFT_ARROW);
-    }
-    if (d.getY() > 1) {
-      game.hold(Key::DOWN_ARROW);
-    } else if (d.getY() < -1) {
-      game.hold(Key::UP_ARROW);
+  // Lines up on the monster's row, closes in sideways and swings once facing it.
+  void fight(Vector monster) {
+    Vector d = monster - hero->getPosition();
+    Key towards = d.getX() > 0 ? Key::RIGHT_ARROW : Key::LEFT_ARROW;
+    if (std::fabs(d.getY()) > 1) {
+      hold(d.getY() > 0 ? Key::DOWN_ARROW : Key::UP_ARROW);
+    } else if (std::fabs(d.getX()) > SWING_REACH) {
+      hold(towards);
+    } else if (hero->getFacing().getX() * d.getX() <= 0 || hero->getFacing().getY() != 0) {
+      hold(towards);
+    } else {
+      game.press(Key::SPACE);
     }
   }
+
+  // Heads for the middle of a doorway that leads to a room, around the obstacle in the middle of
+  // the room, then straight through the doorway.
+  void leave() {
+    const int dx[] = {1, -1, 0, 0};
+    const int dy[] = {0, 0, -1, 1};
+    const Vector middles[] = {{100, 20}, {-4, 20}, {48, -4}, {48, 44}};
+    for (int tries = 0; doorway < 0 && tries < 16; tries++) {
+      int side = static_cast<int>(random() % 4);
+      Room *next = dungeon->getRoom(current_room->x + dx[side], current_room->y + dy[side]);
+      if (next && next->exists) {
+        doorway = side;
+      }
+    }
+    if (doorway < 0) {
+      return;
+    }
+    bool sideways = dx[doorway] != 0;
+    // Coordinates along the way out (a) and across it (b), with the room's middle at (0, 0).
+    Vector p = hero->getPosition() - Vector(48, 20);
+    Vector goal = middles[doorway] - Vector(48, 20);
+    float a = sideways ? p.getX() : p.getY();
+    float b = sideways ? p.getY() : p.getX();
+    float goal_a = sideways ? goal.getX() : goal.getY();
+    bool behind_middle = a * goal_a <= 0 || std::fabs(a) < 5;
+    if (behind_middle && std::fabs(b) < 6) {
+      moveAcross(sideways, b < 0 ? -1 : 1);
+    } else if (behind_middle || std::fabs(b) <= 1) {
+      moveAlong(sideways, goal_a > a ? 1 : -1);
+    } else {
+      moveAcross(sideways, b > 0 ? -1 : 1);
+    }
+  }
+
+  void moveAlong(bool sideways, int sign) {
+    if (sideways) {
+      hold(sign > 0 ? Key::RIGHT_ARROW : Key::LEFT_ARROW);
+    } else {
+      hold(sign > 0 ? Key::DOWN_ARROW : Key::UP_ARROW);
+    }
+  }
+
+  void moveAcross(bool sideways, int sign) { moveAlong(!sideways, sign); }
 
   GameHarness &game;
   std::mt19937 random;
-  int doorway = 0;
+  int doorway = -1;
+  bool holding = false;
+  Vector last_position;
+  int stuck_steps = 0;
+  int wander_steps = 0;
+  Key wander_key = Key::UP_ARROW;
 };
-
-int monstersInWorld(const GameHarness &game) {
-  return game.countOfType("Monster");
-}
 
 // Ends the finished game and starts another from a new title.
 void restart(GameHarness &game) {
@@ -129,19 +191,23 @@ void restart(GameHarness &game) {
 } // namespace
 
 TEST(Soak, FiftyThousandStepsOfPlayKeepTheMonsterCount) {
-  GameHarness game;
+  GameHarness game(GameData::SHIPPED);
   ASSERT_TRUE(game.started());
   std::srand(4242);
   game.startGame();
   Player player(game);
   int games = 1;
   int rooms_entered = 0;
+  int monsters_destroyed = 0;
   Room *room = current_room;
   for (int i = 0; i < SOAK_STEPS; i++) {
     player.act();
+    int monsters_before = monster_count;
     game.step();
-    ASSERT_EQ(monster_count, monstersInWorld(game)) << "step " << i;
-    if (current_room != room) {
+    ASSERT_EQ(monster_count, game.countOfType("Monster")) << "step " << i;
+    if (current_room == room) {
+      monsters_destroyed += std::max(0, monsters_before - monster_count);
+    } else {
       rooms_entered++;
       room = current_room;
       player.newRoom();
@@ -150,10 +216,13 @@ TEST(Soak, FiftyThousandStepsOfPlayKeepTheMonsterCount) {
       restart(game);
       games++;
       room = current_room;
-      ASSERT_EQ(monster_count, monstersInWorld(game)) << "after restart at step " << i;
+      player.newRoom();
+      ASSERT_EQ(monster_count, game.countOfType("Monster")) << "after restart at step " << i;
     }
   }
-  std::printf("soak: %d games, %d rooms entered\n", games, rooms_entered);
+  std::printf("soak: %d games, %d rooms entered, %d monsters destroyed\n", games, rooms_entered,
+              monsters_destroyed);
   EXPECT_GT(games, 1);
   EXPECT_GT(rooms_entered, 0);
+  EXPECT_GT(monsters_destroyed, 0);
 }

@@ -22,7 +22,9 @@ struct KeyCase {
 };
 
 // Keeps test listings readable: gtest would print the case as raw bytes.
-void PrintTo(const KeyCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const KeyCase &c, std::ostream *out) {
+  *out << c.name;
+}
 
 class TitleStart : public ::testing::TestWithParam<KeyCase> {};
 

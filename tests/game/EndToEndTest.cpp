@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -84,6 +85,51 @@ ColourMass mass(const Picture &picture, unsigned char r, unsigned char g, unsign
   result.mean_x = result.count ? sum_x / result.count : 0;
   return result;
 }
+
+// An X server of the test's own, so that no other test's windows take the keyboard focus.
+class PrivateXServer {
+public:
+  PrivateXServer() {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) {
+      return;
+    }
+    pid = fork();
+    if (pid == 0) {
+      close(pipe_fds[0]);
+      int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      std::string fd = std::to_string(pipe_fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(pipe_fds[1]);
+    // The server writes its display number and a newline once it is ready.
+    std::string number;
+    char c;
+    while (pid > 0 && read(pipe_fds[0], &c, 1) == 1 && c != '\n') {
+      number += c;
+    }
+    close(pipe_fds[0]);
+    if (!number.empty()) {
+      display = ":" + number;
+    }
+  }
+
+  ~PrivateXServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  std::string display;
+
+private:
+  pid_t pid = -1;
+};
 
 // The game's window on the X server, found by its title.
 class GameWindow {
@@ -167,6 +213,10 @@ public:
         _exit(127);
       }
       setenv("TARQUEL_LOG", log_file.c_str(), 1);
+      setenv("LD_PRELOAD", TQ_KEEP_LIBRARIES, 1);
+      // The sanitizer runtime comes after the preloaded library; that is fine here.
+      std::string asan_options = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+      setenv("ASAN_OPTIONS", (asan_options + ":verify_asan_link_order=0").c_str(), 1);
       if (!freopen(stderr_file.c_str(), "w", stderr)) {
         _exit(127);
       }
@@ -218,6 +268,9 @@ const unsigned char GREEN[] = {0, 255, 0};
 } // namespace
 
 TEST(EndToEnd, KeyStartsTheGameArrowWalksTheHeroAndClosingEndsIt) {
+  PrivateXServer server;
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+  testing_support::ScopedEnv display("DISPLAY", server.display);
   GameWindow x;
   ASSERT_TRUE(x.connected()) << "no X display";
   TempDir dir;

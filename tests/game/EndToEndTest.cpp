@@ -300,10 +300,14 @@ TEST(EndToEnd, KeyStartsTheGameArrowWalksTheHeroAndClosingEndsIt) {
   EXPECT_LT(mass(room, YELLOW[0], YELLOW[1], YELLOW[2]).count, title_yellow / 3)
       << "the title is still on screen";
 
-  ASSERT_EQ(run("xdotool keydown Right && sleep 1.5 && xdotool keyup Right"), 0);
-  pause(300);
-  Picture walked = screenshot(dir);
-  ColourMass hero_after = mass(walked, GREEN[0], GREEN[1], GREEN[2]);
+  // Short enough not to reach the monsters, which stand at least 25 cells to the right.
+  ASSERT_EQ(run("xdotool keydown Right && sleep 1 && xdotool keyup Right"), 0);
+  // A hero that has been hurt flashes red on every other step.
+  ColourMass hero_after;
+  for (int waited = 0; waited < 5000 && hero_after.count == 0; waited += 100) {
+    pause(100);
+    hero_after = mass(screenshot(dir), GREEN[0], GREEN[1], GREEN[2]);
+  }
   ASSERT_GT(hero_after.count, 0);
   // A cell is 12.8 pixels wide in the game's window; the hero walks half a cell a step.
   EXPECT_GT(hero_after.mean_x - hero_before.mean_x, 40) << "the hero did not walk right";

@@ -214,9 +214,12 @@ public:
       }
       setenv("TARQUEL_LOG", log_file.c_str(), 1);
       setenv("LD_PRELOAD", TQ_KEEP_LIBRARIES, 1);
-      // The sanitizer runtime comes after the preloaded library; that is fine here.
+      // The sanitizer runtime comes after the preloaded library, which is fine here. The leak
+      // check at exit must not follow the thread-local storage of the graphics and audio drivers'
+      // threads, which it cannot read safely once they are gone.
       std::string asan_options = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-      setenv("ASAN_OPTIONS", (asan_options + ":verify_asan_link_order=0").c_str(), 1);
+      asan_options += ":verify_asan_link_order=0:intercept_tls_get_addr=0";
+      setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
       if (!freopen(stderr_file.c_str(), "w", stderr)) {
         _exit(127);
       }

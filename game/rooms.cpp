@@ -38,6 +38,7 @@ tq::Vector roomCentre() {
   return tq::Vector(boundary.getHorizontal() * 0.5f, boundary.getVertical() * 0.5f);
 }
 
+// Only one room exists at a time: everything but the hero and the on-screen displays goes.
 void clearWorld() {
   tq::WorldManager &world_manager = tq::WorldManager::getInstance();
   tq::ObjectList objects = world_manager.getAllObjects(false);
@@ -62,6 +63,7 @@ void buildObstacle(const Room &room, tq::Vector centre) {
   }
 }
 
+// The hero comes in on the side opposite the one it left through, in the middle of that side.
 void placeHero(tq::Vector centre) {
   tq::Vector exit = hero->getExitDirection();
   hero->setPosition(tq::Vector(centre.getX() - exit.getX() * (centre.getX() - ENTRY_MARGIN_X),

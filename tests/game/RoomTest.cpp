@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Dungeon.h"
+#include "EventUnlock.h"
 #include "GameHarness.h"
 #include "Hero.h"
 #include "Object.h"
@@ -161,6 +162,23 @@ TEST_F(RoomTest, ClearedRoomOpensItsDoorsAndHasNoMonsters) {
   EXPECT_TRUE(objectsOfType("Monster").empty());
   EXPECT_EQ(monster_count, 0);
   EXPECT_EQ(objectsOfType("Block").size(), static_cast<size_t>(WALL_PIECES - 92));
+}
+
+TEST_F(RoomTest, UnlockOpensTheDoorsAndMarksTheRoomCleared) {
+  Room *room = centreRoom({true, true, true, true}, false);
+  build();
+  ASSERT_EQ(objectsOfType("Door").size(), 92u);
+  EventUnlock unlock;
+  EXPECT_EQ(tq::WorldManager::getInstance().onEvent(&unlock), 92);
+  EXPECT_TRUE(room->cleared);
+  game.step();
+  EXPECT_TRUE(objectsOfType("Door").empty());
+  EXPECT_EQ(objectsOfType("Block").size(), static_cast<size_t>(WALL_PIECES - 92));
+
+  // Built again later, the room has no monsters and its doors open at once.
+  build();
+  EXPECT_TRUE(objectsOfType("Monster").empty());
+  EXPECT_TRUE(objectsOfType("Door").empty());
 }
 
 TEST_F(RoomTest, UnclearedRoomHasTwoToSevenMonsters) {

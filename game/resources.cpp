@@ -3,48 +3,50 @@
 #include "ResourceManager.h"
 #include "Sound.h"
 
-namespace {
+const std::vector<std::string> &spriteLabels() {
+  static const std::vector<std::string> labels = {
+      "hero",
+      "sword-left",
+      "sword-right",
+      "sword-up",
+      "sword-down",
+      "sword-left-powered",
+      "sword-right-powered",
+      "sword-up-powered",
+      "sword-down-powered",
+      "block",
+      "door",
+      "trophy",
+      "heart",
+      "powerup",
+      "demon",
+      "demon-hurt",
+      "cyclops",
+      "cyclops-hurt",
+      "harpy",
+      "harpy-hurt",
+      "title",
+      "you-died",
+      "you-win",
+  };
+  return labels;
+}
 
-const char *const SPRITE_LABELS[] = {
-    "hero",
-    "sword-left",
-    "sword-right",
-    "sword-up",
-    "sword-down",
-    "sword-left-powered",
-    "sword-right-powered",
-    "sword-up-powered",
-    "sword-down-powered",
-    "block",
-    "door",
-    "trophy",
-    "heart",
-    "powerup",
-    "demon",
-    "demon-hurt",
-    "cyclops",
-    "cyclops-hurt",
-    "harpy",
-    "harpy-hurt",
-    "title",
-    "you-died",
-    "you-win",
-};
-
-const char *const SOUND_LABELS[] = {
-    "enemy-death-1", "explosion", "player-damage", "player-death",
-    "powerup",       "spacey",    "victory",       "health",
-};
-
-} // namespace
+const std::vector<std::string> &soundLabels() {
+  static const std::vector<std::string> labels = {
+      "enemy-death-1", "explosion", "player-damage", "player-death",
+      "powerup",       "spacey",    "victory",       "health",
+  };
+  return labels;
+}
 
 void loadResources() {
   tq::ResourceManager &resource_manager = tq::ResourceManager::getInstance();
-  for (const char *label : SPRITE_LABELS) {
-    resource_manager.loadSprite(std::string("sprites/") + label + "-spr.txt", label);
+  for (const std::string &label : spriteLabels()) {
+    resource_manager.loadSprite("sprites/" + label + "-spr.txt", label);
   }
-  for (const char *label : SOUND_LABELS) {
-    resource_manager.loadSound(std::string("sounds/") + label + "-snd.wav", label);
+  for (const std::string &label : soundLabels()) {
+    resource_manager.loadSound("sounds/" + label + "-snd.wav", label);
   }
   resource_manager.loadMusic("sounds/background-msc.wav", "background");
 }

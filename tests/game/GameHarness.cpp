@@ -19,37 +19,6 @@ using testing_support::writeFile;
 
 namespace {
 
-const char *const SPRITE_LABELS[] = {
-    "hero",
-    "sword-left",
-    "sword-right",
-    "sword-up",
-    "sword-down",
-    "sword-left-powered",
-    "sword-right-powered",
-    "sword-up-powered",
-    "sword-down-powered",
-    "block",
-    "door",
-    "trophy",
-    "heart",
-    "powerup",
-    "demon",
-    "demon-hurt",
-    "cyclops",
-    "cyclops-hurt",
-    "harpy",
-    "harpy-hurt",
-    "title",
-    "you-died",
-    "you-win",
-};
-
-const char *const SOUND_LABELS[] = {
-    "enemy-death-1", "explosion", "player-damage", "player-death",
-    "powerup",       "spacey",    "victory",       "health",
-};
-
 // A one-cell, one-frame sprite; the hero gets two frames so that its animation can run.
 std::string spriteText(const std::string &label) {
   bool is_hero = label == "hero";
@@ -68,10 +37,10 @@ void littleEndian(std::string &bytes, unsigned value, int size) {
 void makeGameData(const std::string &root) {
   std::filesystem::create_directories(root + "/sprites");
   std::filesystem::create_directories(root + "/sounds");
-  for (const char *label : SPRITE_LABELS) {
+  for (const std::string &label : spriteLabels()) {
     writeFile(root + "/sprites/" + label + "-spr.txt", spriteText(label));
   }
-  for (const char *label : SOUND_LABELS) {
+  for (const std::string &label : soundLabels()) {
     writeFile(root + "/sounds/" + label + "-snd.wav", silentWav());
   }
   writeFile(root + "/sounds/background-msc.wav", silentWav());

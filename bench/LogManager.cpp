@@ -1,6 +1,6 @@
 // Cost of the log calls every module makes: a levelled message dropped by the threshold (the
 // common case at level 0) and a line written into the log file.
-#include "LogManager.h"
+#include "core/LogManager.h"
 
 #include <benchmark/benchmark.h>
 

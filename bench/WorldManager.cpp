@@ -1,8 +1,8 @@
 // One world update per game step moves every object and tests each solid mover against every
 // solid object, so its cost grows with the scene; a room holds a few hundred objects.
-#include "WorldManager.h"
-#include "Event.h"
-#include "Object.h"
+#include "world/WorldManager.h"
+#include "core/Event.h"
+#include "world/Object.h"
 
 #include <benchmark/benchmark.h>
 

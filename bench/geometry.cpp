@@ -1,5 +1,5 @@
 // Collision detection tests the box of every moving object against every solid one each frame.
-#include "geometry.h"
+#include "world/geometry.h"
 
 #include <benchmark/benchmark.h>
 

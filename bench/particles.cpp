@@ -7,13 +7,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "Box.h"
-#include "EventStep.h"
-#include "GameManager.h"
-#include "ObjectList.h"
-#include "ObjectListIterator.h"
-#include "WorldManager.h"
-#include "particles.h"
+#include "world/Box.h"
+#include "core/EventStep.h"
+#include "core/GameManager.h"
+#include "world/ObjectList.h"
+#include "world/ObjectListIterator.h"
+#include "world/WorldManager.h"
+#include "graphics/particles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Cost of parsing a serialized object's key:value text and looking its keys up, as loading
 // objects and the configuration does.
-#include "utility.h"
+#include "core/utility.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // One piece of wall or of a room's obstacle: nothing passes through it.
-#include "Object.h"
+#include "world/Object.h"
 
 class Block : public tq::Object {
 public:

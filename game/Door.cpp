@@ -2,7 +2,7 @@
 
 #include "EventUnlock.h"
 #include "Room.h"
-#include "WorldManager.h"
+#include "world/WorldManager.h"
 #include "globals.h"
 
 Door::Door() {

@@ -1,7 +1,7 @@
 #pragma once
 // One piece of a closed doorway in a wall; it removes itself when the room is unlocked, leaving the
 // gap through which the hero walks to the neighbouring room.
-#include "Object.h"
+#include "world/Object.h"
 
 class Door : public tq::Object {
 public:

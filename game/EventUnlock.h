@@ -3,7 +3,7 @@
 // register for it with the world manager, and it is sent through the world manager's onEvent.
 #include <string>
 
-#include "Event.h"
+#include "core/Event.h"
 
 extern const std::string UNLOCK_EVENT;
 

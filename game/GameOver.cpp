@@ -1,9 +1,9 @@
 #include "GameOver.h"
 
-#include "EventStep.h"
-#include "GameManager.h"
-#include "Music.h"
-#include "ResourceManager.h"
+#include "core/EventStep.h"
+#include "core/GameManager.h"
+#include "audio/Music.h"
+#include "graphics/ResourceManager.h"
 #include "screen.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The end-of-game picture, "you-win" or "you-died": it stops the music and, 180 steps later, tells
 // the game loop to end. The world manager owns it.
-#include "Object.h"
+#include "world/Object.h"
 
 class GameOver : public tq::Object {
 public:

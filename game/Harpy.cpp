@@ -1,9 +1,9 @@
 #include "Harpy.h"
 
 #include "Hero.h"
-#include "ObjectList.h"
-#include "ObjectListIterator.h"
-#include "WorldManager.h"
+#include "world/ObjectList.h"
+#include "world/ObjectListIterator.h"
+#include "world/WorldManager.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The player's object: turns held movement keys into motion, swings the sword, takes damage from
 // monsters, collects pick-ups and moves the game into the next room when it walks out through a
 // door gap. The world manager owns it; the game global `hero` points to it while it exists.
-#include "Object.h"
-#include "Vector.h"
+#include "world/Object.h"
+#include "world/Vector.h"
 
 namespace tq {
 class EventCollision;

@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 
-#include "EventStep.h"
+#include "core/EventStep.h"
 #include "EventUnlock.h"
 #include "Heart.h"
 #include "Powerup.h"
-#include "Sprite.h"
+#include "graphics/Sprite.h"
 #include "Sword.h"
-#include "WorldManager.h"
+#include "world/WorldManager.h"
 #include "globals.h"
-#include "particles.h"
+#include "graphics/particles.h"
 #include "resources.h"
 
 namespace {

@@ -4,9 +4,9 @@
 // of particles, and the unlock event when it was the last one). The kinds supply their movement.
 #include <string>
 
-#include "EventCollision.h"
-#include "Object.h"
-#include "Vector.h"
+#include "core/EventCollision.h"
+#include "world/Object.h"
+#include "world/Vector.h"
 
 class Monster : public tq::Object {
 public:

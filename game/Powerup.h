@@ -1,6 +1,6 @@
 #pragma once
 // A pick-up that a dying monster may leave; the hero takes it for a timed double sword.
-#include "Object.h"
+#include "world/Object.h"
 
 class Powerup : public tq::Object {
 public:

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "EventStep.h"
-#include "WorldManager.h"
+#include "core/EventStep.h"
+#include "world/WorldManager.h"
 
 namespace {
 

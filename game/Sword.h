@@ -1,8 +1,8 @@
 #pragma once
 // The short-lived blade of one swing: it drifts (or, powered, flies) in the swing's direction and
 // removes itself after its time. Monsters react to touching it.
-#include "Object.h"
-#include "Vector.h"
+#include "world/Object.h"
+#include "world/Vector.h"
 
 class Sword : public tq::Object {
 public:

@@ -2,7 +2,7 @@
 // The title picture, shown when the program starts: the first keyboard event starts the one game
 // of this run (dungeon, hero, first room, health display, music). The world manager owns it; the
 // first room's building removes it.
-#include "Object.h"
+#include "world/Object.h"
 
 class Title : public tq::Object {
 public:

@@ -1,8 +1,8 @@
 #include "Trophy.h"
 
-#include "EventCollision.h"
+#include "core/EventCollision.h"
 #include "GameOver.h"
-#include "WorldManager.h"
+#include "world/WorldManager.h"
 #include "resources.h"
 
 Trophy::Trophy() {

@@ -1,6 +1,6 @@
 #pragma once
 // The prize in the middle of the trophy room: the hero wins by touching it.
-#include "Object.h"
+#include "world/Object.h"
 
 class Trophy : public tq::Object {
 public:

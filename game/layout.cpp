@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "LogManager.h"
+#include "core/LogManager.h"
 #include "Room.h"
 #include "random.h"
 

@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "Dungeon.h"
-#include "GameManager.h"
-#include "LogManager.h"
+#include "core/GameManager.h"
+#include "core/LogManager.h"
 #include "Title.h"
 #include "globals.h"
 #include "resources.h"

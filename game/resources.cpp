@@ -1,7 +1,7 @@
 #include "resources.h"
 
-#include "ResourceManager.h"
-#include "Sound.h"
+#include "graphics/ResourceManager.h"
+#include "audio/Sound.h"
 
 const std::vector<std::string> &spriteLabels() {
   static const std::vector<std::string> labels = {

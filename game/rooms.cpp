@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Block.h"
-#include "Box.h"
+#include "world/Box.h"
 #include "Cyclops.h"
 #include "Demon.h"
 #include "Door.h"
@@ -11,11 +11,11 @@
 #include "EventUnlock.h"
 #include "Harpy.h"
 #include "Hero.h"
-#include "ObjectList.h"
-#include "ObjectListIterator.h"
+#include "world/ObjectList.h"
+#include "world/ObjectListIterator.h"
 #include "Room.h"
 #include "Trophy.h"
-#include "WorldManager.h"
+#include "world/WorldManager.h"
 #include "globals.h"
 #include "random.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Building the room the hero is in. Only one room exists in the world at a time: entering a room
 // clears the world and builds it anew from its Room record.
-#include "Vector.h"
+#include "world/Vector.h"
 
 // Clears the world of everything but the hero and the view objects, then builds `current_room`:
 // the obstacle or the trophy, monsters unless it is cleared, the four walls with their doors, the

@@ -1,7 +1,7 @@
 #include "screen.h"
 
-#include "Box.h"
-#include "WorldManager.h"
+#include "world/Box.h"
+#include "world/WorldManager.h"
 
 tq::Vector middleOfView() {
   tq::Box view = tq::WorldManager::getInstance().getView();

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Config.h"
-#include "DisplayManager.h"
-#include "LogManager.h"
-#include "ResourceManager.h"
-#include "Sprite.h"
+#include "core/Config.h"
+#include "graphics/DisplayManager.h"
+#include "core/LogManager.h"
+#include "graphics/ResourceManager.h"
+#include "graphics/Sprite.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 

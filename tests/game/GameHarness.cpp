@@ -4,14 +4,14 @@
 #include <unistd.h>
 
 #include "Dungeon.h"
-#include "EventStep.h"
-#include "GameManager.h"
-#include "InputManager.h"
-#include "LogManager.h"
-#include "Object.h"
-#include "ObjectListIterator.h"
+#include "core/EventStep.h"
+#include "core/GameManager.h"
+#include "input/InputManager.h"
+#include "core/LogManager.h"
+#include "world/Object.h"
+#include "world/ObjectListIterator.h"
 #include "Title.h"
-#include "WorldManager.h"
+#include "world/WorldManager.h"
 #include "globals.h"
 #include "resources.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "EventKeyboard.h"
-#include "ObjectList.h"
+#include "core/EventKeyboard.h"
+#include "world/ObjectList.h"
 #include "TestSupport.h"
 
 namespace tq {

@@ -1,15 +1,15 @@
 // Winning and losing: the trophy, the game-over screen and the end of the game loop.
 #include <gtest/gtest.h>
 
-#include "EventCollision.h"
+#include "core/EventCollision.h"
 #include "GameHarness.h"
-#include "GameManager.h"
+#include "core/GameManager.h"
 #include "GameOver.h"
 #include "Hero.h"
 #include "Room.h"
-#include "Sprite.h"
+#include "graphics/Sprite.h"
 #include "Trophy.h"
-#include "WorldManager.h"
+#include "world/WorldManager.h"
 #include "globals.h"
 #include "rooms.h"
 

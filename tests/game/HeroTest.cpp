@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "Animation.h"
-#include "EventCollision.h"
+#include "graphics/Animation.h"
+#include "core/EventCollision.h"
 #include "GameHarness.h"
 #include "Hero.h"
-#include "Object.h"
-#include "ObjectListIterator.h"
+#include "world/Object.h"
+#include "world/ObjectListIterator.h"
 #include "Room.h"
-#include "Sprite.h"
+#include "graphics/Sprite.h"
 #include "Sword.h"
-#include "ViewObject.h"
-#include "WorldManager.h"
+#include "graphics/ViewObject.h"
+#include "world/WorldManager.h"
 #include "globals.h"
 #include "rooms.h"
 

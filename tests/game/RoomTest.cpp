@@ -10,10 +10,10 @@
 #include "EventUnlock.h"
 #include "GameHarness.h"
 #include "Hero.h"
-#include "Object.h"
-#include "ObjectListIterator.h"
+#include "world/Object.h"
+#include "world/ObjectListIterator.h"
 #include "Room.h"
-#include "WorldManager.h"
+#include "world/WorldManager.h"
 #include "globals.h"
 #include "rooms.h"
 

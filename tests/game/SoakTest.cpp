@@ -10,12 +10,12 @@
 
 #include "Dungeon.h"
 #include "GameHarness.h"
-#include "GameManager.h"
+#include "core/GameManager.h"
 #include "Hero.h"
-#include "Object.h"
-#include "ObjectListIterator.h"
+#include "world/Object.h"
+#include "world/ObjectListIterator.h"
 #include "Room.h"
-#include "WorldManager.h"
+#include "world/WorldManager.h"
 #include "globals.h"
 
 using tq::Vector;

@@ -1,14 +1,14 @@
 // The title screen: any keyboard event starts the one game of the run, and only once.
 #include <gtest/gtest.h>
 
-#include "Box.h"
+#include "world/Box.h"
 #include "Dungeon.h"
 #include "GameHarness.h"
 #include "Hero.h"
-#include "Sprite.h"
+#include "graphics/Sprite.h"
 #include "Title.h"
-#include "ViewObject.h"
-#include "WorldManager.h"
+#include "graphics/ViewObject.h"
+#include "world/WorldManager.h"
 #include "globals.h"
 
 using tq::Vector;

@@ -10,9 +10,9 @@
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
 
-#include "Config.h"
-#include "DisplayManager.h"
-#include "LogManager.h"
+#include "core/Config.h"
+#include "graphics/DisplayManager.h"
+#include "core/LogManager.h"
 #include "TestSupport.h"
 
 namespace testing_support {

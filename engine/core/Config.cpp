@@ -1,0 +1,161 @@
+#include "core/Config.h"
+
+#include "graphics/Color.h"
+#include "core/LogManager.h"
+#include "core/utility.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace tq {
+
+const char *const CONFIG_FILENAME = "tq-config.txt";
+const char *const LOGFILE_NAME = "tarquel.log";
+const char *const FONT_FILENAME = "tq-font.ttf";
+const char *const CONFIG_ENVIRONMENT_VARIABLE = "TARQUEL_CONFIG";
+
+namespace {
+
+// SFML style bits: the default title bar and close button, and full screen.
+const int STYLE_DEFAULT = 5;
+const int STYLE_FULLSCREEN = 8;
+
+void applyInt(const std::string &value, int &member) {
+  if (!value.empty())
+    member = std::atoi(value.c_str());
+}
+
+void applyFloat(const std::string &value, float &member) {
+  if (!value.empty())
+    member = static_cast<float>(std::atof(value.c_str()));
+}
+
+void applyBool(const std::string &value, bool &member) {
+  if (!value.empty())
+    member = value == "true";
+}
+
+void applyString(const std::string &value, std::string &member) {
+  if (!value.empty())
+    member = value;
+}
+
+const char *boolText(bool value) {
+  return value ? "true" : "false";
+}
+
+} // namespace
+
+Config &Config::getInstance() {
+  static Config config;
+  return config;
+}
+
+std::string Config::readConfig() {
+  const char *from_environment = std::getenv(CONFIG_ENVIRONMENT_VARIABLE);
+  std::string filename = from_environment ? from_environment : CONFIG_FILENAME;
+  std::ifstream file(filename);
+  if (!file) {
+    LogManager::getInstance().writeLog(
+        1, "Config::readConfig(): Cannot open Tarquel configuration file '%s'.", filename.c_str());
+    return "";
+  }
+  std::string joined;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    // Only a mark in the first column makes a comment.
+    if (line.empty() || line[0] == '#')
+      continue;
+    joined += line;
+  }
+  return joined;
+}
+
+void Config::loadConfig(std::string text) {
+  if (text.empty())
+    text = readConfig();
+  config = text;
+  // With nothing to parse every setting keeps its value; parsing an empty text would leave
+  // whatever list was parsed last in place for the look-ups.
+  if (config.empty())
+    return;
+  match(config, "");
+  applyEntries();
+}
+
+void Config::applyEntries() {
+  applyInt(match("", "frame_time"), frame_time);
+  applyFloat(match("", "font_scale"), font_scale);
+  applyInt(match("", "window_horizontal_pixels"), window_horizontal_pixels);
+  applyInt(match("", "window_vertical_pixels"), window_vertical_pixels);
+  applyInt(match("", "window_horizontal_chars"), window_horizontal_chars);
+  applyInt(match("", "window_vertical_chars"), window_vertical_chars);
+  applyWindowColor(match("", "window_background_color"));
+  applyWindowStyle(match("", "window_style"));
+  applyString(match("", "window_title"), window_title);
+  applyBool(match("", "show_mouse"), show_mouse);
+  applyBool(match("", "headless"), headless);
+  applyString(match("", "font_file"), font_file);
+  applyString(match("", "logfile"), logfile);
+  applyInt(match("", "random_seed"), random_seed);
+  applyBool(match("", "networking"), networking);
+  applyInt(match("", "grid_width"), grid_width);
+  applyInt(match("", "grid_height"), grid_height);
+  applyInt(match("", "quadtree_depth"), quadtree_depth);
+  applyInt(match("", "quadtree_threshold"), quadtree_threshold);
+}
+
+void Config::applyWindowColor(const std::string &value) {
+  if (value.empty())
+    return;
+  Color color;
+  if (colorFromName(value, color) != 0) {
+    LogManager::getInstance().writeLog("loadConfig(): Unsupported window color '%s'",
+                                       value.c_str());
+    return;
+  }
+  window_background_color = color;
+}
+
+void Config::applyWindowStyle(const std::string &value) {
+  if (value.empty())
+    return;
+  if (value == "fullscreen")
+    window_style = STYLE_FULLSCREEN;
+  else if (value == "default")
+    window_style = STYLE_DEFAULT;
+  else
+    LogManager::getInstance().writeLog("loadConfig(): Unsupported window style '%s'",
+                                       value.c_str());
+}
+
+void Config::printOut() {
+  LogManager &log_manager = LogManager::getInstance();
+  const char *dashes = "-----------------------------------";
+  log_manager.writeLog(1, "%s", dashes);
+  log_manager.writeLog(1, "Tarquel configuration:");
+  log_manager.writeLog(1, "  Window horizontal pixels: %d", window_horizontal_pixels);
+  log_manager.writeLog(1, "  Window vertical pixels: %d", window_vertical_pixels);
+  log_manager.writeLog(1, "  Window horizontal characters: %d", window_horizontal_chars);
+  log_manager.writeLog(1, "  Window vertical characters: %d", window_vertical_chars);
+  log_manager.writeLog(1, "  Window background color: %d", window_background_color);
+  log_manager.writeLog(1, "  Frame time: %d", frame_time);
+  log_manager.writeLog(1, "  Window style: %s",
+                       window_style == STYLE_DEFAULT ? "default" : "fullscreen");
+  log_manager.writeLog(1, "  Window title: %s", window_title.c_str());
+  log_manager.writeLog(1, "  Show mouse: %s", boolText(show_mouse));
+  log_manager.writeLog(1, "  Headless: %s", boolText(headless));
+  log_manager.writeLog(1, "  Font file: %s", font_file.c_str());
+  log_manager.writeLog(1, "  Log file: %s", logfile.c_str());
+  log_manager.writeLog(1, "  Random seed: %d", random_seed);
+  log_manager.writeLog(1, "  Networking: %s", boolText(networking));
+  log_manager.writeLog(1, "  Grid width: %d", grid_width);
+  log_manager.writeLog(1, "  Grid height: %d", grid_height);
+  log_manager.writeLog(1, "  Quadtree threshold: %d", quadtree_threshold);
+  log_manager.writeLog(1, "  Quadtree depth: %d", quadtree_depth);
+  log_manager.writeLog(1, "%s", dashes);
+}
+
+} // namespace tq

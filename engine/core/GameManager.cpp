@@ -1,0 +1,177 @@
+#include "core/GameManager.h"
+
+#include "core/Config.h"
+#include "graphics/DisplayManager.h"
+#include "core/EventStep.h"
+#include "input/InputManager.h"
+#include "core/LogManager.h"
+#include "graphics/ResourceManager.h"
+#include "world/WorldManager.h"
+#include "core/platform.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+namespace tq {
+
+GameManager::GameManager()
+    : game_over(false), frame_time(0), step_count(0), time_source(clockMicroseconds),
+      sleep(sleepMilliseconds) {
+  setType("GameManager");
+  frame_time = Config::getInstance().getFrameTime();
+}
+
+GameManager &GameManager::getInstance() {
+  static GameManager game_manager;
+  return game_manager;
+}
+
+bool GameManager::isValid(std::string event_type) const {
+  return event_type == STEP_EVENT;
+}
+
+int GameManager::startUp() {
+  LogManager &log_manager = LogManager::getInstance();
+  if (isStarted()) {
+    log_manager.writeLog("GameManager::startup(): Already started.");
+    return 0;
+  }
+  Config &config = Config::getInstance();
+  config.loadConfig("");
+  if (log_manager.startUp() != 0) {
+    log_manager.writeLog("Error starting log manager!");
+    return -1;
+  }
+  log_manager.writeLog("****************************************************");
+  log_manager.writeLog("** Tarquel version %.2f **", TARQUEL_VERSION);
+  log_manager.writeLog("** Game engine started **");
+  log_manager.writeLog("****************************************************");
+  log_manager.writeLog(1, "Log Manager started.");
+  config.printOut();
+
+  frame_time = config.getFrameTime();
+  log_manager.writeLog(5, "GameManager::startUp(): frame time is %d", frame_time);
+
+  // The services start after those they need, in this order: display, input, network (only
+  // when networking is configured), resource, world, path. The first failure ends start-up.
+  if (DisplayManager::getInstance().startUp() != 0) {
+    log_manager.writeLog("Error starting display manager!");
+    return -1;
+  }
+  log_manager.writeLog(1, "Display manager started.");
+  if (InputManager::getInstance().startUp() != 0) {
+    log_manager.writeLog("Error starting input manager!");
+    return -1;
+  }
+  log_manager.writeLog(1, "Input manager started.");
+  if (ResourceManager::getInstance().startUp() != 0) {
+    log_manager.writeLog("Error starting resource manager!");
+    return -1;
+  }
+  log_manager.writeLog(1, "Resource manager started.");
+  WorldManager &world_manager = WorldManager::getInstance();
+  if (world_manager.startUp() != 0) {
+    log_manager.writeLog("Error starting world manager!");
+    return -1;
+  }
+  log_manager.writeLog(1, "World manager started.");
+
+  // The world and the view start as large as the window, and the view follows with a third of
+  // its size as slack.
+  const DisplayManager &display_manager = DisplayManager::getInstance();
+  const Box window(Vector(0, 0), static_cast<float>(display_manager.getHorizontal()),
+                   static_cast<float>(display_manager.getVertical()));
+  world_manager.setBoundary(window);
+  world_manager.setView(window);
+  world_manager.setViewSlack(Vector(1.0f / 3, 1.0f / 3));
+
+  seedRandom(config.getRandomSeed());
+  if (requestTimerResolution(1) == TIMER_RESOLUTION_REFUSED)
+    log_manager.writeLog(
+        1, "GameManager()::startUp(): Warning!  timeBeginPeriod() cannot accept 1 msec.");
+
+  game_over = false;
+  Manager::startUp();
+  log_manager.writeLog(5, "GameManager::startUp(): successfully started.");
+  return 0;
+}
+
+// 0 seeds from the clock, -1 keeps the generator as the game seeded it, anything else is the seed.
+void GameManager::seedRandom(int random_seed) {
+  int seed = random_seed;
+  if (seed == 0) {
+    seed = static_cast<int>(std::time(nullptr));
+    std::srand(static_cast<unsigned int>(seed));
+  } else if (seed != -1) {
+    std::srand(static_cast<unsigned int>(seed));
+  }
+  LogManager::getInstance().writeLog(10, "GameManager()::startUp(): seed is %d", seed);
+}
+
+void GameManager::shutDown() {
+  LogManager &log_manager = LogManager::getInstance();
+  game_over = true;
+  if (releaseTimerResolution(1) == TIMER_RESOLUTION_REFUSED)
+    log_manager.writeLog(
+        1, "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
+
+  // The services stop in reverse start order: path, world, resource, network (only when
+  // networking is configured), input, display.
+  WorldManager::getInstance().shutDown();
+  log_manager.writeLog(1, "World manager stopped");
+  ResourceManager::getInstance().shutDown();
+  log_manager.writeLog(1, "Resource manager stopped");
+  InputManager::getInstance().shutDown();
+  log_manager.writeLog(1, "Input manager stopped");
+  DisplayManager::getInstance().shutDown();
+  log_manager.writeLog(1, "Display manager stopped");
+
+  log_manager.writeLog("****************************************************");
+  log_manager.writeLog("** Game engine stopped **");
+  log_manager.shutDown();
+  Manager::shutDown();
+}
+
+void GameManager::run() {
+  Clock clock(time_source);
+  FramePacer pacer(frame_time, sleep);
+  LogManager::getInstance().writeLog(1, "GameManager::run(): starting game loop");
+  game_over = false;
+  step_count = 0;
+  while (!game_over) {
+    clock.delta();
+    DisplayManager::getInstance().swapBuffers();
+    InputManager::getInstance().getInput();
+    EventStep step(step_count);
+    onEvent(&step);
+    WorldManager::getInstance().update();
+    WorldManager::getInstance().draw();
+    pacer.sleepOffFrame(clock, step_count);
+    step_count++;
+  }
+  LogManager::getInstance().writeLog(1, "GameManager::run(): end of game loop");
+}
+
+void GameManager::setGameOver(bool new_game_over) {
+  game_over = new_game_over;
+}
+
+bool GameManager::getGameOver() const {
+  return game_over;
+}
+
+int GameManager::getFrameTime() const {
+  return frame_time;
+}
+
+int GameManager::getStepCount() const {
+  return step_count;
+}
+
+void GameManager::setLoopTiming(TimeSource new_time_source, Sleeper new_sleep) {
+  time_source = std::move(new_time_source);
+  sleep = std::move(new_sleep);
+}
+
+} // namespace tq

@@ -1,0 +1,53 @@
+#pragma once
+// Runs the engine's life: loads the configuration, starts and stops every other manager in
+// order, and runs the fixed-rate game loop until game over. Delivers the step event.
+#include "core/Clock.h"
+#include "core/FramePacer.h"
+#include "core/Manager.h"
+
+#include <string>
+
+namespace tq {
+
+// The engine's version, as the start-up banner shows it.
+const float TARQUEL_VERSION = 4.15f;
+
+class GameManager : public Manager {
+public:
+  static GameManager &getInstance();
+
+  // Only the step event is delivered by the game manager.
+  bool isValid(std::string event_type) const override;
+  // Loads the configuration and starts the managers. 0 (also when already started), or -1 as
+  // soon as one of them fails; shutDown then stops those already running.
+  int startUp() override;
+  // Stops every manager in reverse start order, the log manager last.
+  void shutDown() override;
+
+  // Runs steps until one of them sets game over.
+  void run();
+
+  void setGameOver(bool new_game_over = true);
+  bool getGameOver() const;
+  // Target duration of one step, in milliseconds.
+  int getFrameTime() const;
+  // Steps completed since run() began; during a step, that step's number.
+  int getStepCount() const;
+
+  // Where the loop reads the time and how it sleeps: the platform's clock and sleep unless
+  // replaced (tests run the loop on a simulated clock this way).
+  void setLoopTiming(TimeSource time_source, Sleeper sleep);
+
+private:
+  GameManager();
+
+  void seedRandom(int random_seed);
+
+  bool game_over;
+  int frame_time;
+  int step_count;
+  TimeSource time_source;
+  Sleeper sleep;
+};
+
+} // namespace tq

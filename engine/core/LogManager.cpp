@@ -1,0 +1,113 @@
+#include "core/LogManager.h"
+
+#include "core/Config.h"
+#include "core/GameManager.h"
+#include "core/utility.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace tq {
+
+const char *const LOG_ENVIRONMENT_VARIABLE = "TARQUEL_LOG";
+
+LogManager::LogManager()
+    : do_flush(false), log_level(0), log_time_string(true), log_step_count(true), p_file(nullptr) {
+  setType("LogManager");
+}
+
+LogManager::~LogManager() {
+  if (p_file)
+    std::fclose(p_file);
+}
+
+LogManager &LogManager::getInstance() {
+  static LogManager log_manager;
+  return log_manager;
+}
+
+int LogManager::startUp() {
+  if (isStarted()) {
+    writeLog("LogManager::startup(): Warning! LogManager already started.");
+    return -1;
+  }
+  // An empty TARQUEL_LOG still counts as a choice, and fails to open.
+  const char *from_environment = std::getenv(LOG_ENVIRONMENT_VARIABLE);
+  std::string filename = from_environment ? from_environment : Config::getInstance().getLogFile();
+  p_file = std::fopen(filename.c_str(), "w");
+  if (!p_file) {
+    writeLog("LogManager::startup(): Warning! Unable to open file '%s'.", filename.c_str());
+    return -1;
+  }
+  Manager::startUp();
+  writeLog(5, "LogManager::startUp(): successfully started.");
+  return 0;
+}
+
+void LogManager::shutDown() {
+  Manager::shutDown();
+  writeLog(5, "LogManager::shutDown(): successfully stopped.");
+  if (p_file) {
+    std::fclose(p_file);
+    p_file = nullptr;
+  }
+}
+
+void LogManager::setFlush(bool new_do_flush) {
+  do_flush = new_do_flush;
+}
+
+bool LogManager::getFlush() const {
+  return do_flush;
+}
+
+void LogManager::setLogLevel(int new_log_level) {
+  log_level = new_log_level;
+}
+
+int LogManager::getLogLevel() const {
+  return log_level;
+}
+
+void LogManager::setLogTimeString(bool new_log_time_string) {
+  log_time_string = new_log_time_string;
+}
+
+void LogManager::setLogStepCount(bool new_log_step_count) {
+  log_step_count = new_log_step_count;
+}
+
+int LogManager::writeLog(int level, const char *fmt, ...) const {
+  va_list args;
+  va_start(args, fmt);
+  int result = writeLine(level, fmt, args);
+  va_end(args);
+  return result;
+}
+
+int LogManager::writeLog(const char *fmt, ...) const {
+  va_list args;
+  va_start(args, fmt);
+  int result = writeLine(log_level, fmt, args);
+  va_end(args);
+  return result;
+}
+
+int LogManager::writeLine(int level, const char *fmt, va_list args) const {
+  if (level > log_level)
+    return 0;
+  FILE *destination = p_file ? p_file : stderr;
+  bool failed = false;
+  if (log_time_string)
+    failed |= std::fprintf(destination, "%s ", getTimeString()) < 0;
+  if (log_step_count)
+    failed |= std::fprintf(destination, "%4d ", GameManager::getInstance().getStepCount()) < 0;
+  int written = std::vfprintf(destination, fmt, args);
+  failed |= written < 0;
+  failed |= std::fputs("\n", destination) == EOF;
+  if (do_flush)
+    std::fflush(destination);
+  return failed ? -1 : written;
+}
+
+} // namespace tq

@@ -1,0 +1,116 @@
+#include "graphics/Shape.h"
+
+#include <cmath>
+#include <limits>
+
+#include <SFML/Graphics.hpp>
+
+#include "core/Config.h"
+#include "graphics/DisplayManager.h"
+#include "core/LogManager.h"
+#include "world/geometry.h"
+
+namespace tq {
+
+namespace {
+
+const float SQUARE_ROTATION = 45.0f;
+const float SQUARE_DROP = 1.75f;
+const std::size_t MIN_CIRCLE_POINTS = 3;
+const std::size_t MAX_CIRCLE_POINTS = 10;
+
+// Truncates toward zero; a cell size that is not a number (display not started) gives 0.
+float truncateCellSize(float value) {
+  if (!std::isfinite(value) ||
+      std::fabs(value) > static_cast<float>(std::numeric_limits<int>::max()))
+    return 0.0f;
+  return static_cast<float>(static_cast<int>(value));
+}
+
+// One figure reconfigured for every draw: each draw sets all of its properties.
+sf::CircleShape &figure() {
+  static sf::CircleShape circle_shape(0.0f, 30);
+  return circle_shape;
+}
+
+std::size_t circlePointCount(float size) {
+  if (!(size >= MIN_CIRCLE_POINTS))
+    return MIN_CIRCLE_POINTS;
+  if (size > MAX_CIRCLE_POINTS)
+    return MAX_CIRCLE_POINTS;
+  return static_cast<std::size_t>(size);
+}
+
+} // namespace
+
+Shape::Shape() : color(WHITE), r(255), g(255), b(255), type(CIRCLE), opacity(255) {
+  float smaller_side = charWidth() < charHeight() ? charWidth() : charHeight();
+  size = Config::getInstance().getFontScale() * truncateCellSize(smaller_side);
+}
+
+void Shape::setType(int new_type) {
+  switch (new_type) {
+  case UNDEFINED_SHAPE:
+  case CIRCLE:
+  case SQUARE:
+  case TRIANGLE:
+    type = static_cast<ShapeType>(new_type);
+    return;
+  default:
+    LogManager::getInstance().writeLog("Shape::setType(): Unknown shape type %d. Ignoring.",
+                                       new_type);
+  }
+}
+
+void Shape::setColor(unsigned char red, unsigned char green, unsigned char blue) {
+  color = CUSTOM;
+  r = red;
+  g = green;
+  b = blue;
+}
+
+void Shape::draw(Vector world_pos) {
+  sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
+  if (!p_window) {
+    LogManager::getInstance().writeLog(5, "Shape::draw(): DisplayManager window not defined.");
+    return;
+  }
+  Vector pixel = spacesToPixels(worldToView(world_pos));
+  if (color != CUSTOM)
+    colorToRGB(color, r, g, b);
+
+  sf::CircleShape &shape = figure();
+  if (configure(shape, pixel) != 0)
+    return;
+  LogManager::getInstance().writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", pixel.getX(),
+                                     pixel.getY());
+  p_window->draw(shape);
+}
+
+int Shape::configure(sf::CircleShape &shape, Vector pixel) const {
+  if (type == UNDEFINED_SHAPE)
+    return -1;
+  shape.setFillColor(sf::Color(r, g, b, opacity));
+  float x = pixel.getX();
+  float y = pixel.getY();
+  if (type == CIRCLE) {
+    shape.setPointCount(circlePointCount(size));
+    shape.setRadius(size);
+    shape.setRotation(0.0f);
+    shape.setPosition(x - size * 0.5f, y - size * 0.5f);
+  } else if (type == SQUARE) {
+    // A four-point circle turned by 45 degrees is an axis-aligned square.
+    shape.setPointCount(4);
+    shape.setRadius(size / Config::getInstance().getFontScale());
+    shape.setRotation(SQUARE_ROTATION);
+    shape.setPosition(x + size * 0.5f, y - size / SQUARE_DROP);
+  } else {
+    shape.setPointCount(3);
+    shape.setRadius(size * 0.5f);
+    shape.setRotation(0.0f);
+    shape.setPosition(x - size * 0.5f, y - size * 0.5f);
+  }
+  return 0;
+}
+
+} // namespace tq

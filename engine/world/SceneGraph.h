@@ -1,0 +1,49 @@
+#pragma once
+// The world manager's index of its objects: active, solid, visible-by-altitude, inactive and
+// by-type lists, so that each question asked every step walks one short list. It borrows the
+// objects; the world manager owns them.
+#include <map>
+#include <string>
+
+#include "world/Object.h"
+#include "world/ObjectList.h"
+#include "world/Vector.h"
+
+namespace tq {
+
+class SceneGraph {
+public:
+  int startUp();
+  void shutDown();
+
+  int insertObject(Object *p_o);
+  int removeObject(Object *p_o);
+
+  // Queries hand out copies, so callers may change the world while walking them.
+  ObjectList activeObjects() const;
+  ObjectList inactiveObjects() const;
+  ObjectList visibleObjects(int altitude) const;
+  ObjectList objectsOfType(std::string type);
+  ObjectList getCollisions(const Object *p_o, Vector where) const;
+
+  // Called by the object's setters before the attribute changes; the object still reports its
+  // old value while these run.
+  int updateActive(Object *p_o, bool new_active);
+  int updateVisible(Object *p_o, bool new_visible);
+  int updateAltitude(Object *p_o, int new_altitude);
+  int updateSolidness(Object *p_o, Solidness new_solidness);
+  int updateType(Object *p_o, std::string new_type);
+  int updatePosition(Object *p_o, Vector new_pos);
+
+private:
+  int deactivate(Object *p_o);
+  int activate(Object *p_o);
+
+  ObjectList objects;
+  ObjectList solid_objects;
+  ObjectList visible_objects[MAX_ALTITUDE + 1];
+  ObjectList inactive_objects;
+  std::map<std::string, ObjectList> type_map;
+};
+
+} // namespace tq

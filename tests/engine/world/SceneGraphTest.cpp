@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "world/SceneGraph.h"
+#include "WorldTestSupport.h"
+
+using namespace tq;
+using world_test::holds;
+using world_test::items;
+
+namespace {
+
+class SceneGraphTest : public world_test::WorldTest {
+protected:
+  SceneGraph &graph() { return world().getSceneGraph(); }
+
+  // Where the object is filed: one letter per list, visible lists by altitude.
+  std::string filing(const Object *p_o) {
+    std::string where;
+    if (holds(graph().activeObjects(), p_o))
+      where += "A";
+    if (holds(graph().inactiveObjects(), p_o))
+      where += "I";
+    if (isSolidFiled(p_o))
+      where += "S";
+    for (int altitude = 0; altitude <= MAX_ALTITUDE; altitude++)
+      if (holds(graph().visibleObjects(altitude), p_o))
+        where += "V" + std::to_string(altitude);
+    if (holds(graph().objectsOfType(p_o->getType()), p_o))
+      where += "T";
+    return where;
+  }
+
+  // The solid list is seen through a collision query asked by a bystander.
+  bool isSolidFiled(const Object *p_o) {
+    if (!p_bystander)
+      p_bystander = new Object;
+    return holds(graph().getCollisions(p_bystander, p_o->getPosition()), p_o);
+  }
+
+  Object *p_bystander = nullptr;
+};
+
+TEST_F(SceneGraphTest, NewObjectIsFiledInEveryListThatDescribesIt) {
+  Object *p_o = new Object;
+  EXPECT_EQ(filing(p_o), "ASV2T");
+  EXPECT_TRUE(holds(graph().objectsOfType("(Undefined)"), p_o));
+}
+
+TEST_F(SceneGraphTest, EachSetterRefilesTheObject) {
+  struct Case {
+    const char *change;
+    std::function<void(Object *)> apply;
+    const char *filing;
+  };
+  const std::vector<Case> cases = {
+      {"spectral", [](Object *p) { p->setSolidness(SPECTRAL); }, "AV2T"},
+      {"soft", [](Object *p) { p->setSolidness(SOFT); }, "ASV2T"},
+      {"spectral to hard", [](Object *p) { p->setSolidness(SPECTRAL), p->setSolidness(HARD); },
+       "ASV2T"},
+      {"hard to soft", [](Object *p) { p->setSolidness(SOFT); }, "ASV2T"},
+      {"altitude", [](Object *p) { p->setAltitude(4); }, "ASV4T"},
+      {"invisible", [](Object *p) { p->setVisible(false); }, "AST"},
+      {"invisible then altitude then visible",
+       [](Object *p) { p->setVisible(false), p->setAltitude(0), p->setVisible(true); }, "ASV0T"},
+      {"inactive", [](Object *p) { p->setActive(false); }, "I"},
+      {"inactive and back", [](Object *p) { p->setActive(false), p->setActive(true); }, "ASV2T"},
+      {"inactive, changed, back",
+       [](Object *p) {
+         p->setActive(false), p->setAltitude(3), p->setSolidness(SPECTRAL), p->setVisible(false),
+             p->setActive(true);
+       },
+       "AT"},
+      {"type", [](Object *p) { p->setType("Hero"); }, "ASV2T"},
+      {"box", [](Object *p) { p->setBox(Box(Vector(-1, -1), 2, 2)); }, "ASV2T"},
+      {"position", [](Object *p) { p->setPosition(Vector(7, 3)); }, "ASV2T"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.change);
+    Object *p_o = new Object;
+    c.apply(p_o);
+    EXPECT_EQ(filing(p_o), c.filing);
+    delete p_o;
+  }
+}
+
+TEST_F(SceneGraphTest, TypeChangeLeavesTheOldEntryBehindEmpty) {
+  Object *p_o = new Object;
+  p_o->setType("Hero");
+  EXPECT_EQ(items(graph().objectsOfType("Hero")), std::vector<Object *>{p_o});
+  EXPECT_TRUE(graph().objectsOfType("(Undefined)").isEmpty());
+}
+
+TEST_F(SceneGraphTest, InactiveObjectTakesItsNewTypeWhenItComesBack) {
+  Object *p_o = new Object;
+  p_o->setActive(false);
+  p_o->setType("Door");
+  EXPECT_EQ(p_o->getType(), "Door");
+  EXPECT_NE(logText().find("SceneGraph::updateType(): Error! Unable to remove Object (1) type "
+                           "(Undefined)"),
+            std::string::npos);
+  EXPECT_TRUE(graph().objectsOfType("Door").isEmpty());
+  p_o->setActive(true);
+  EXPECT_EQ(items(graph().objectsOfType("Door")), std::vector<Object *>{p_o});
+}
+
+TEST_F(SceneGraphTest, ChangedLayerPutsTheObjectOnTopOfIt) {
+  Object *p_first = new Object;
+  Object *p_second = new Object;
+  p_first->setAltitude(3);
+  p_first->setAltitude(2);
+  EXPECT_EQ(items(graph().visibleObjects(2)), (std::vector<Object *>{p_second, p_first}));
+}
+
+TEST_F(SceneGraphTest, QueriesAreCopiesSafeToWalkWhileTheWorldChanges) {
+  Object *p_o = new Object;
+  ObjectList before = graph().activeObjects();
+  delete p_o;
+  EXPECT_EQ(items(before), std::vector<Object *>{p_o});
+  EXPECT_TRUE(graph().activeObjects().isEmpty());
+}
+
+TEST_F(SceneGraphTest, VisibleObjectsOutsideTheLayersWarnsAndIsEmpty) {
+  new Object;
+  EXPECT_TRUE(graph().visibleObjects(5).isEmpty());
+  EXPECT_TRUE(graph().visibleObjects(-1).isEmpty());
+  EXPECT_NE(logText().find("SceneGraph::visibleObjects(): Warning! altitude 5 not in [0,4]."),
+            std::string::npos);
+}
+
+TEST_F(SceneGraphTest, UnknownTypeGivesAnEmptyList) {
+  new Object;
+  EXPECT_TRUE(graph().objectsOfType("Dragon").isEmpty());
+}
+
+TEST_F(SceneGraphTest, CollisionsCountTouchingBoxesButNeverTheAskerOrSpectralObjects) {
+  Object *p_mover = new Object;
+  p_mover->setBox(Box(Vector(0, 0), 1, 1));
+  Object *p_touching = new Object;
+  p_touching->setBox(Box(Vector(0, 0), 1, 1));
+  p_touching->setPosition(Vector(11, 10));
+  Object *p_ghost = new Object;
+  p_ghost->setSolidness(SPECTRAL);
+  p_ghost->setPosition(Vector(10, 10));
+  Object *p_far = new Object;
+  p_far->setPosition(Vector(30, 30));
+
+  ObjectList collisions = graph().getCollisions(p_mover, Vector(10, 10));
+  EXPECT_EQ(items(collisions), std::vector<Object *>{p_touching});
+  p_mover->setPosition(Vector(10, 10));
+  EXPECT_FALSE(holds(graph().getCollisions(p_mover, Vector(10, 10)), p_mover));
+}
+
+TEST_F(SceneGraphTest, StartUpAnnouncesTheSimpleKindAndShutDownEmptiesTheTypeMap) {
+  LogManager::getInstance().setLogLevel(1);
+  EXPECT_EQ(graph().startUp(), 0);
+  EXPECT_NE(logText().find("Scenegraph configuration: SIMPLE"), std::string::npos);
+  Object *p_o = new Object;
+  graph().shutDown();
+  EXPECT_TRUE(graph().objectsOfType("(Undefined)").isEmpty());
+  EXPECT_TRUE(holds(graph().activeObjects(), p_o));
+}
+
+// Objects built before the world starts are filed nowhere: every update misses them.
+class UnfiledObjectTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    LogManager::getInstance().startUp();
+    LogManager::getInstance().setFlush(true);
+    LogManager::getInstance().setLogLevel(2);
+    p_o = new Object;
+  }
+  void TearDown() override {
+    delete p_o;
+    LogManager::getInstance().shutDown();
+  }
+  std::string logText() const { return testing_support::readFile(dir.file("tarquel.log")); }
+
+  testing_support::TempDir dir;
+  testing_support::ScopedEnv log_env{"TARQUEL_LOG", dir.file("tarquel.log")};
+  Object *p_o = nullptr;
+};
+
+TEST_F(UnfiledObjectTest, InsertionBeforeStartUpIsRefusedWithTwoLines) {
+  std::string log = logText();
+  EXPECT_NE(log.find("WorldManager::insertObject(): Warning! Not adding Object 1\n"),
+            std::string::npos);
+  EXPECT_NE(log.find(std::string(30, ' ') + "because WorldManager not started.\n"),
+            std::string::npos);
+}
+
+TEST_F(UnfiledObjectTest, RemovalReportsTheIdAndAddress) {
+  EXPECT_EQ(WorldManager::getInstance().getSceneGraph().removeObject(p_o), -1);
+  char expected[128];
+  std::snprintf(expected, sizeof expected,
+                "SceneGraph::removeObject(): Error removing Object (id 1)! Pointer is %p.",
+                static_cast<void *>(p_o));
+  EXPECT_NE(logText().find(expected), std::string::npos);
+}
+
+// The updates that miss an unfiled object, with the line each writes while the game runs.
+struct MissCase {
+  const char *change;
+  std::function<int(Object *)> apply;
+  const char *message;
+  int result_in_play;
+  int result_at_game_over;
+};
+
+const std::vector<MissCase> &missCases() {
+  static const std::vector<MissCase> cases = {
+      {"deactivate", [](Object *p) { return p->setActive(false); },
+       "SceneGraph::updateActive(): remove object ((Undefined)) failed for objects!", -1, -1},
+      {"hide", [](Object *p) { return p->setVisible(false); },
+       "SceneGraph::updateVisible(): unable to remove visible object ((Undefined))", -1, 0},
+      {"lift", [](Object *p) { return p->setAltitude(3); },
+       "SceneGraph::updateAltitude(): remove from old altitude (2) failed!", -1, 0},
+      {"make spectral", [](Object *p) { return p->setSolidness(SPECTRAL); },
+       "SceneGraph::updateSolidness(): unable to remove solid object ((Undefined))", 0, 0},
+  };
+  return cases;
+}
+
+TEST_F(UnfiledObjectTest, MissingEntriesAreReportedDuringPlay) {
+  for (const MissCase &c : missCases()) {
+    SCOPED_TRACE(c.change);
+    Object *p_unfiled = new Object;
+    EXPECT_EQ(c.apply(p_unfiled), c.result_in_play);
+    EXPECT_NE(logText().find(c.message), std::string::npos);
+    delete p_unfiled;
+  }
+}
+
+TEST_F(UnfiledObjectTest, MissingEntriesAreQuietOnceTheGameIsOver) {
+  GameManager::getInstance().setGameOver(true);
+  for (const MissCase &c : missCases()) {
+    SCOPED_TRACE(c.change);
+    Object *p_unfiled = new Object;
+    EXPECT_EQ(c.apply(p_unfiled), c.result_at_game_over);
+    EXPECT_EQ(logText().find(c.message), std::string::npos);
+    delete p_unfiled;
+  }
+}
+
+} // namespace

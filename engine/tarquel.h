@@ -47,4 +47,6 @@
 #include "audio/Music.h"
 #include "audio/Sound.h"
 
+#include "network/Connection.h"
 #include "network/NetworkManager.h"
+#include "network/sockets.h"

@@ -5,6 +5,7 @@
 #include "core/EventStep.h"
 #include "input/InputManager.h"
 #include "core/LogManager.h"
+#include "network/NetworkManager.h"
 #include "graphics/ResourceManager.h"
 #include "world/WorldManager.h"
 #include "core/platform.h"
@@ -14,6 +15,31 @@
 #include <utility>
 
 namespace tq {
+
+namespace {
+
+// Accepts a waiting client, then lets whole messages in, pass after pass over the connections,
+// until a pass finds none or a fifth of the frame is spent; the rest waits for the next step.
+void pollNetwork(const Clock &clock, int frame_time) {
+  NetworkManager &network_manager = NetworkManager::getInstance();
+  if (network_manager.isServer())
+    network_manager.accept();
+  int deadline = static_cast<int>(frame_time * 0.2f * 1000) + clock.split();
+  while (network_manager.getNumConnections() > 0) {
+    bool had_events = false;
+    for (int i = 0; i < network_manager.getNumConnections(); i++)
+      if (network_manager.genDataEvents(i) > 0)
+        had_events = true;
+    if (!had_events)
+      return;
+    if (clock.split() >= deadline) {
+      LogManager::getInstance().writeLog("GameManager::run(): Warning! Residual network data.");
+      return;
+    }
+  }
+}
+
+} // namespace
 
 GameManager::GameManager()
     : game_over(false), frame_time(0), step_count(0), time_source(clockMicroseconds),
@@ -65,6 +91,13 @@ int GameManager::startUp() {
     return -1;
   }
   log_manager.writeLog(1, "Input manager started.");
+  if (config.getNetworking()) {
+    if (NetworkManager::getInstance().startUp() != 0) {
+      log_manager.writeLog("Error starting network manager!");
+      return -1;
+    }
+    log_manager.writeLog(1, "Network manager started.");
+  }
   if (ResourceManager::getInstance().startUp() != 0) {
     log_manager.writeLog("Error starting resource manager!");
     return -1;
@@ -122,6 +155,10 @@ void GameManager::shutDown() {
   log_manager.writeLog(1, "World manager stopped");
   ResourceManager::getInstance().shutDown();
   log_manager.writeLog(1, "Resource manager stopped");
+  if (Config::getInstance().getNetworking()) {
+    NetworkManager::getInstance().shutDown();
+    log_manager.writeLog(1, "Network manager stopped");
+  }
   InputManager::getInstance().shutDown();
   log_manager.writeLog(1, "Input manager stopped");
   DisplayManager::getInstance().shutDown();
@@ -145,6 +182,8 @@ void GameManager::run() {
     InputManager::getInstance().getInput();
     EventStep step(step_count);
     onEvent(&step);
+    if (Config::getInstance().getNetworking())
+      pollNetwork(clock, frame_time);
     WorldManager::getInstance().update();
     WorldManager::getInstance().draw();
     pacer.sleepOffFrame(clock, step_count);

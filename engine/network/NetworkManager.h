@@ -47,10 +47,10 @@ public:
   // Sends a data event when a whole message is waiting on the connection: 1 if sent, 0 if not,
   // -1 on error. The message stays until read, so the event comes again at the next poll. A
   // connection whose peer has gone, failed or sent an impossible length is closed (with a close
-  // event). Also sends what the connection still has queued.
+  // event, and -1). Also sends what the connection still has queued.
   int genDataEvents(int sock_index);
 
-  // Sends raw bytes without blocking: the bytes taken, or -1.
+  // Sends raw bytes without blocking: the bytes taken (0 while queued messages still wait), or -1.
   int send(int sock_index, const void *bytes, int count);
   // Reads up to count waiting bytes (peek leaves them waiting): the bytes read, 0 when none are
   // waiting, or -1.
@@ -59,8 +59,8 @@ public:
   // whole; a connection whose peer stopped reading refuses more than the largest message size
   // queued. 0, or -1.
   int sendMessage(int sock_index, const std::string &body);
-  // Takes one whole message off the connection into body: the body's length, 0 when no whole
-  // message is waiting, -1 on error.
+  // Takes one whole message off the connection into body: the body's length (so 0 for an empty
+  // message too), 0 when no whole message is waiting, -1 on error or when the connection closed.
   int receiveMessage(int sock_index, std::string &body);
 
   // Closes a connection with a close event; later connections move down by one. 0, or -1.

@@ -133,6 +133,11 @@ struct HostilePeer {
   std::function<void(NetworkLoop &loop)> check = [](NetworkLoop &) {};
 };
 
+// Test names show the row's name rather than its bytes.
+void PrintTo(const HostilePeer &peer, std::ostream *p_out) {
+  *p_out << peer.name;
+}
+
 // A peer that sends a length field no message can have, followed by a few bytes.
 HostilePeer badLength(const char *name, std::int32_t length) {
   return {name,

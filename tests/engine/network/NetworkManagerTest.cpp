@@ -107,6 +107,18 @@ TEST_F(Network, ListensOnLoopbackOnly) {
                      "\t-2 - Name or service not known\n"));
 }
 
+// The connection the server closed lingers in its time-wait state; address reuse lets a
+// restarted game listen on the port at once all the same.
+TEST_F(Network, ListensAgainOnTheSamePortAfterShutDown) {
+  ASSERT_EQ(acceptClient(client), 0);
+  int port = network.getPort();
+  network.shutDown();
+  EXPECT_TRUE(client->seesClose());
+  ASSERT_EQ(network.startUp(), 0);
+  EXPECT_EQ(network.listen(std::to_string(port)), 0);
+  EXPECT_EQ(network.getPort(), port);
+}
+
 TEST_F(Network, AcceptWithNobodyWaitingDoesNotBlock) {
   tq::LogManager::getInstance().setLogLevel(15);
   EXPECT_EQ(network.accept(), -1);
@@ -150,7 +162,10 @@ TEST_F(Network, MessageIsWholeAtItsLastByteAndAnnouncedUntilRead) {
   EXPECT_EQ(network.genDataEvents(0), 0);
   ASSERT_TRUE(client->send("f"));
   ASSERT_TRUE(waitForBytes(0, 10));
+  tq::LogManager::getInstance().setLogLevel(15);
   EXPECT_EQ(network.genDataEvents(0), 1);
+  tq::LogManager::getInstance().setLogLevel(0);
+  EXPECT_TRUE(logHas("NetworkManager::genDataEvents(): have full message (10 bytes).\n"));
   EXPECT_EQ(network.genDataEvents(0), 1);
   EXPECT_EQ(p_listener->records,
             (std::vector<NetworkRecord>{{ACCEPT, 0, 0}, {DATA, 0, 10}, {DATA, 0, 10}}));

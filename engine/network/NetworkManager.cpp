@@ -326,10 +326,12 @@ int NetworkManager::receiveMessage(int sock_index, std::string &body) {
   int length = wholeMessageLength(sock_index, "receiveMessage");
   if (length <= 0)
     return length;
-  std::string message(length, '\0');
-  connections[sock_index].take(&message[0], length, false);
-  body = message.substr(LENGTH_FIELD_SIZE);
-  return static_cast<int>(body.size());
+  Connection &connection = connections[sock_index];
+  char length_field[LENGTH_FIELD_SIZE];
+  connection.take(length_field, LENGTH_FIELD_SIZE, false);
+  body.resize(length - LENGTH_FIELD_SIZE);
+  connection.take(&body[0], length - LENGTH_FIELD_SIZE, false);
+  return length - LENGTH_FIELD_SIZE;
 }
 
 int NetworkManager::close(int sock_index) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -353,6 +354,35 @@ TEST_F(Network, LargestMessageSizeCanBeLoweredButNotBelowTheLengthField) {
   EXPECT_TRUE(logHas("NetworkManager::setMaxMessageSize(): Warning! 3 below 4 bytes. Ignored.\n"));
   EXPECT_TRUE(logHas("NetworkManager::receiveMessage(): Error! Message length 17 not in range "
                      "[4,16]. Closing connection 0.\n"));
+}
+
+// Messages the socket cannot take yet wait whole in the connection's queue, which the polls
+// empty as the reader catches up; raw bytes wait their turn behind them.
+TEST_F(Network, MessagesQueuedForASlowReaderArriveWholeOnceItReads) {
+  ASSERT_EQ(acceptClient(client), 0);
+  auto body = [](int n) { return std::to_string(n) + std::string(60000 + n, 'q'); };
+  int queued = 0;
+  while (queued < 1000 && network.sendMessage(0, body(queued)) == 0)
+    queued++;
+  ASSERT_LT(queued, 1000);
+  EXPECT_EQ(network.send(0, "raw", 3), 0);
+  EXPECT_TRUE(logHas("NetworkManager::sendMessage(): Warning! Connection 0 not reading. Message "
+                     "not sent.\n"));
+  std::atomic<int> whole{0};
+  std::thread reading([&] {
+    for (int n = 0; n < queued; n++) {
+      std::string field = client->receive(4);
+      std::string expected = framed(body(n));
+      if (field + client->receive(expected.size() - 4) == expected)
+        whole++;
+    }
+  });
+  for (int poll = 0; poll < 1000000 && whole < queued; poll++)
+    network.genDataEvents(0);
+  reading.join();
+  EXPECT_EQ(whole, queued);
+  EXPECT_EQ(network.send(0, "raw", 3), 3);
+  EXPECT_EQ(client->receive(3), "raw");
 }
 
 TEST_F(Network, SendingToAClosedPeerFailsWithoutSignal) {

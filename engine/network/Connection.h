@@ -1,7 +1,6 @@
 #pragma once
-// One connected TCP socket, non-blocking, with the bytes read ahead of the game and the bytes
-// still to be sent. Reads and writes never block: what the socket cannot take waits here.
-// Owns the socket handle until close().
+// One connected, non-blocking TCP socket, owned until close(), with the bytes read ahead of the
+// game and the bytes still to be sent: what the socket cannot take at once waits here.
 #include <string>
 
 namespace tq {

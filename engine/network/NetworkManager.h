@@ -1,8 +1,7 @@
 #pragma once
-// Lets a game serve or join TCP connections without ever blocking the loop. Owns the listening
-// socket and the list of connections; frames messages with a 4-byte little-endian length (the
-// whole message's, length included) and tells the objects registered for network events when
-// a connection opens, has a whole message waiting or closes.
+// Lets a game serve or join TCP connections without ever blocking the loop: owns the listening
+// socket and the connections, frames messages with a length field, and tells objects registered
+// for network events when a connection opens, has a whole message waiting or closes.
 #include <string>
 #include <vector>
 
@@ -13,7 +12,8 @@ namespace tq {
 
 // The engine's default port.
 extern const std::string DEFAULT_PORT;
-// Bytes of the length field that starts every message.
+// Bytes of the length field that starts every message: a little-endian 32-bit signed integer,
+// the whole message's length, itself included.
 const int LENGTH_FIELD_SIZE = 4;
 // Largest whole message accepted unless changed: 1 MiB.
 const int DEFAULT_MAX_MESSAGE_SIZE = 1024 * 1024;

@@ -429,11 +429,15 @@ TEST_F(NetworkLoop, SecondProcessGetsThousandMessagesEchoedWholeAndInOrder) {
   ASSERT_NE(child, -1);
   if (child == 0)
     runEchoClient(port);
-  EchoMessages expected;
+  // Made beforehand so that the loop's steps hold only the serving.
+  EchoMessages messages;
+  std::vector<std::string> expected;
+  for (int i = 0; i < ECHO_COUNT; i++)
+    expected.push_back(messages.next());
   int mismatches = 0;
   int send_failures = 0;
   on_message = [&](int sock_index, const std::string &body) {
-    if (body != expected.next())
+    if (bodies.size() > expected.size() || body != expected[bodies.size() - 1])
       mismatches++;
     if (network.sendMessage(sock_index, body) != 0)
       send_failures++;
@@ -448,9 +452,8 @@ TEST_F(NetworkLoop, SecondProcessGetsThousandMessagesEchoedWholeAndInOrder) {
   EXPECT_EQ(send_failures, 0);
   EXPECT_EQ(labelCount(ACCEPT), 1);
   game_manager.shutDown();
-  // The loop's own checking of each message costs time here, so overruns are only recorded.
+  expectStepRateKept();
   RecordProperty("steps", steps);
-  RecordProperty("overruns", countLogLines("Can't keep up!"));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "Hero.h"
 
 #include "graphics/Animation.h"
-#include "world/Box.h"
 #include "Dungeon.h"
 #include "core/EventCollision.h"
 #include "core/EventKeyboard.h"
@@ -43,8 +42,7 @@ Hero::Hero()
   setType("Hero");
   setSprite("hero");
   setSolidness(tq::HARD);
-  tq::Box boundary = tq::WorldManager::getInstance().getBoundary();
-  setPosition(tq::Vector(boundary.getHorizontal() / 2, boundary.getVertical() / 2));
+  setPosition(tq::Vector(ROOM_WIDTH / 2, ROOM_HEIGHT / 2));
   step_start = getPosition();
   registerInterest(tq::KEYBOARD_EVENT);
   registerInterest(tq::STEP_EVENT);
@@ -222,10 +220,9 @@ void Hero::sendHealthChange(int change) {
 }
 
 void Hero::handleOut() {
-  float width = tq::WorldManager::getInstance().getBoundary().getHorizontal();
   tq::Vector p = getPosition();
   tq::Vector direction;
-  if (0 < p.getX() && p.getX() < width) {
+  if (0 < p.getX() && p.getX() < ROOM_WIDTH) {
     direction = p.getY() < 0 ? tq::Vector(0, -1) : tq::Vector(0, 1);
   } else {
     direction = p.getX() < 0 ? tq::Vector(-1, 0) : tq::Vector(1, 0);

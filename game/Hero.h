@@ -12,7 +12,7 @@ class EventKeyboard;
 
 class Hero : public tq::Object {
 public:
-  // Type "Hero", sprite "hero", solidness HARD, in the middle of the world boundary.
+  // Type "Hero", sprite "hero", solidness HARD, in the middle of the room.
   Hero();
   ~Hero() override;
 

@@ -1,6 +1,5 @@
 #include "Title.h"
 
-#include "world/Box.h"
 #include "Dungeon.h"
 #include "core/EventKeyboard.h"
 #include "Hero.h"
@@ -11,11 +10,6 @@
 #include "globals.h"
 #include "rooms.h"
 #include "screen.h"
-
-namespace {
-const float ROOM_WIDTH = 96;
-const float ROOM_HEIGHT = 40;
-} // namespace
 
 Title::Title() : started(false) {
   setSprite("title");
@@ -36,7 +30,7 @@ int Title::eventHandler(const tq::Event *p_event) {
 
 void Title::startGame() {
   tq::WorldManager &world_manager = tq::WorldManager::getInstance();
-  world_manager.setBoundary(tq::Box(tq::Vector(0, 0), ROOM_WIDTH, ROOM_HEIGHT));
+  world_manager.setBoundary(roomBoundary());
   world_manager.setViewSlack(tq::Vector(0.1f, 0.1f));
   dungeon = new Dungeon();
   hero = new Hero();

@@ -29,13 +29,8 @@ const float DOOR_HALF_HEIGHT = 8;
 const float ENTRY_MARGIN_X = 8;
 const float ENTRY_MARGIN_Y = 4;
 
-tq::Box worldBoundary() {
-  return tq::WorldManager::getInstance().getBoundary();
-}
-
 tq::Vector roomCentre() {
-  tq::Box boundary = worldBoundary();
-  return tq::Vector(boundary.getHorizontal() * 0.5f, boundary.getVertical() * 0.5f);
+  return tq::Vector(ROOM_WIDTH * 0.5f, ROOM_HEIGHT * 0.5f);
 }
 
 // Only one room exists at a time: everything but the hero and the on-screen displays goes.
@@ -91,6 +86,10 @@ tq::Object *newMonster(int kind) {
 
 } // namespace
 
+tq::Box roomBoundary() {
+  return tq::Box(tq::Vector(0, 0), ROOM_WIDTH + 1, ROOM_HEIGHT + 1);
+}
+
 void populateRoom() {
   clearWorld();
   if (!current_room) {
@@ -106,13 +105,10 @@ void populateRoom() {
   if (!room.cleared) {
     spawnMonsters(drawRandom() % 6 + 2, MONSTER_RING_RADIUS);
   }
-  tq::Box boundary = worldBoundary();
-  float w = boundary.getHorizontal();
-  float h = boundary.getVertical();
   buildWall(tq::Vector(0, 0), tq::Vector(1, 0), 0, -1);
-  buildWall(tq::Vector(0, h), tq::Vector(1, 0), 0, 1);
+  buildWall(tq::Vector(0, ROOM_HEIGHT), tq::Vector(1, 0), 0, 1);
   buildWall(tq::Vector(0, 0), tq::Vector(0, 1), -1, 0);
-  buildWall(tq::Vector(w, 0), tq::Vector(0, 1), 1, 0);
+  buildWall(tq::Vector(ROOM_WIDTH, 0), tq::Vector(0, 1), 1, 0);
   if (hero) {
     placeHero(centre);
   }
@@ -123,9 +119,8 @@ void populateRoom() {
 }
 
 void buildWall(tq::Vector start, tq::Vector step, int dx, int dy) {
-  tq::Box boundary = worldBoundary();
-  float w = boundary.getHorizontal();
-  float h = boundary.getVertical();
+  const float w = ROOM_WIDTH;
+  const float h = ROOM_HEIGHT;
   int x_lo = static_cast<int>(w * 0.5f - DOOR_HALF_WIDTH);
   int x_hi = static_cast<int>(w * 0.5f + DOOR_HALF_WIDTH);
   int y_lo = static_cast<int>(h * 0.5f - DOOR_HALF_HEIGHT);

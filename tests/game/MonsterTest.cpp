@@ -569,7 +569,7 @@ class RoomChangeTest : public MonsterTest {
 protected:
   void SetUp() override {
     MonsterTest::SetUp();
-    WorldManager::getInstance().setBoundary(Box(Vector(0, 0), 96, 40));
+    WorldManager::getInstance().setBoundary(roomBoundary());
     dungeon = new Dungeon;
     hero = new Hero;
     current_room->cleared = false;

@@ -2,6 +2,7 @@
 // and walking out of a room into its neighbour.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,33 @@ protected:
   GameHarness game;
 };
 
+// One wall of the room: the neighbour behind it, the key that walks the hero into it, and the line
+// it stands on (the x of a side wall, the y of the top or bottom wall).
+struct Wall {
+  const char *name;
+  Neighbours neighbour;
+  Key key;
+  bool vertical;
+  float line;
+
+  bool holds(Vector p) const { return (vertical ? p.getX() : p.getY()) == line; }
+  float along(Vector p) const { return vertical ? p.getY() : p.getX(); }
+};
+
+const Wall WALLS[] = {
+    {"top", {true, false, false, false}, Key::UP_ARROW, false, 0},
+    {"bottom", {false, true, false, false}, Key::DOWN_ARROW, false, 40},
+    {"left", {false, false, true, false}, Key::LEFT_ARROW, true, 0},
+    {"right", {false, false, false, true}, Key::RIGHT_ARROW, true, 96},
+};
+
+// Drawn inside the window: the view's corner cell is its first column and row.
+bool onScreen(tq::Box view, Vector p) {
+  Vector cell = p - view.getCorner();
+  return cell.getX() >= 0 && cell.getX() <= view.getHorizontal() - 1 && cell.getY() >= 0 &&
+         cell.getY() <= view.getVertical() - 1;
+}
+
 bool hasPosition(const std::vector<Vector> &positions, Vector wanted) {
   return std::any_of(positions.begin(), positions.end(), [&](Vector p) {
     return std::fabs(p.getX() - wanted.getX()) < 1e-4 && std::fabs(p.getY() - wanted.getY()) < 1e-4;
@@ -117,25 +145,82 @@ TEST_F(RoomTest, DoorsStandOnlyOnWallsWithARoomBehind) {
   }
 }
 
-TEST_F(RoomTest, DoorwaysSpanTheMiddleOfEachWall) {
+// The room keeps its 96 x 40 geometry inside the world boundary of 97 x 41: walls on both edges
+// of each axis, doorways in the middle of each wall.
+TEST_F(RoomTest, WallsStandOnTheRoomsEdgesWithDoorwaysInTheirMiddles) {
   centreRoom({true, true, true, true}, false);
   build();
-  float min_x = 1000, max_x = -1000, min_y = 1000, max_y = -1000;
-  for (tq::Object *p_door : objectsOfType("Door")) {
-    Vector p = p_door->getPosition();
-    if (p.getY() == 0) {
-      min_x = std::min(min_x, p.getX());
-      max_x = std::max(max_x, p.getX());
+  std::vector<tq::Object *> pieces = objectsOfType("Block");
+  std::vector<tq::Object *> doors = objectsOfType("Door");
+  pieces.insert(pieces.end(), doors.begin(), doors.end());
+  for (const Wall &wall : WALLS) {
+    SCOPED_TRACE(wall.name);
+    std::vector<float> along_wall, along_doorway;
+    for (tq::Object *p_piece : pieces) {
+      Vector p = p_piece->getPosition();
+      if (wall.holds(p)) {
+        along_wall.push_back(wall.along(p));
+        if (p_piece->getType() == "Door") {
+          along_doorway.push_back(wall.along(p));
+        }
+      }
     }
-    if (p.getX() == 96) {
-      min_y = std::min(min_y, p.getY());
-      max_y = std::max(max_y, p.getY());
-    }
+    ASSERT_FALSE(along_doorway.empty());
+    // A wall's own pieces and the end pieces of the two walls that meet it at the corners.
+    EXPECT_EQ(along_wall.size(), wall.vertical ? 41u + 2 : 97u + 2);
+    EXPECT_EQ(*std::min_element(along_wall.begin(), along_wall.end()), 0);
+    EXPECT_EQ(*std::max_element(along_wall.begin(), along_wall.end()), wall.vertical ? 40 : 96);
+    EXPECT_EQ(along_doorway.size(), wall.vertical ? 15u : 31u);
+    EXPECT_EQ(*std::min_element(along_doorway.begin(), along_doorway.end()),
+              wall.vertical ? 13 : 33);
+    EXPECT_EQ(*std::max_element(along_doorway.begin(), along_doorway.end()),
+              wall.vertical ? 27 : 63);
   }
-  EXPECT_EQ(min_x, 33);
-  EXPECT_EQ(max_x, 63);
-  EXPECT_EQ(min_y, 13);
-  EXPECT_EQ(max_y, 27);
+  for (tq::Object *p_piece : pieces) {
+    Vector p = p_piece->getPosition();
+    EXPECT_TRUE(p.getX() >= 0 && p.getX() <= 96 && p.getY() >= 0 && p.getY() <= 40)
+        << p.getX() << "," << p.getY();
+  }
+}
+
+// Walking from the middle of the room into each wall, the hero stops against it with that wall and
+// every piece of its door on screen: the view reaches the right and bottom walls too.
+TEST_F(RoomTest, WallsAndTheirDoorsAreOnScreenWhenTheHeroWalksIntoThem) {
+  std::srand(1011);
+  centreRoom({true, true, true, true}, false);
+  build();
+  // The monsters stand aside, so that the walk is the walls' business alone.
+  for (tq::Object *p_monster : objectsOfType("Monster")) {
+    p_monster->setActive(false);
+  }
+  tq::WorldManager &world_manager = tq::WorldManager::getInstance();
+  ASSERT_EQ(world_manager.getView().getHorizontal(), 80);
+  ASSERT_EQ(world_manager.getView().getVertical(), 24);
+  for (const Wall &wall : WALLS) {
+    SCOPED_TRACE(wall.name);
+    hero->setPosition(CENTRE);
+    world_manager.setViewFollowing(hero);
+    Vector before;
+    for (int i = 0; i < 200 && hero->getPosition() != before; i++) {
+      before = hero->getPosition();
+      game.hold(wall.key);
+      game.step();
+    }
+    ASSERT_EQ(hero->getPosition(), before) << "the hero did not stop";
+    tq::Box view = world_manager.getView();
+    EXPECT_TRUE(onScreen(view, hero->getPosition()));
+    int doors_on_screen = 0;
+    for (tq::Object *p_door : objectsOfType("Door")) {
+      if (wall.holds(p_door->getPosition())) {
+        EXPECT_TRUE(onScreen(view, p_door->getPosition())) << wall.along(p_door->getPosition());
+        doors_on_screen++;
+      }
+    }
+    EXPECT_EQ(doors_on_screen, wall.vertical ? 15 : 31);
+    // Pressed against the door piece in front of it, which is one of those on screen.
+    float across = wall.vertical ? hero->getPosition().getX() : hero->getPosition().getY();
+    EXPECT_LT(std::fabs(across - wall.line), 2);
+  }
 }
 
 TEST_F(RoomTest, RoomOnTheGridEdgeHasNoDoorOutward) {
@@ -363,8 +448,9 @@ TEST_F(RoomTest, LeavingWhereNoRoomLiesKeepsTheHeroInTheRoom) {
     for (int i = 0; i < 30; i++) {
       game.hold(c.key);
       game.step();
+      // Still touching the boundary: the hero is in the world.
       Vector p = hero->getPosition();
-      ASSERT_TRUE(p.getX() >= -0.5f && p.getX() <= 96.5f && p.getY() >= -0.5f && p.getY() <= 40.5f)
+      ASSERT_TRUE(p.getX() >= -0.5f && p.getX() <= 97.5f && p.getY() >= -0.5f && p.getY() <= 41.5f)
           << "step " << i << " at " << p.getX() << "," << p.getY();
     }
     EXPECT_EQ(current_room, room);

@@ -56,9 +56,11 @@ TEST_P(TitleStart, AnyKeyboardEventStartsTheGame) {
   ASSERT_NE(hero, nullptr);
   EXPECT_TRUE(current_room->is_start);
   EXPECT_EQ(hero->getPosition(), Vector(8, 20));
+  // One cell more than the 96 x 40 room each way, so that the view reaches the far walls.
   tq::Box boundary = tq::WorldManager::getInstance().getBoundary();
-  EXPECT_EQ(boundary.getHorizontal(), 96);
-  EXPECT_EQ(boundary.getVertical(), 40);
+  EXPECT_EQ(boundary.getCorner(), Vector(0, 0));
+  EXPECT_EQ(boundary.getHorizontal(), 97);
+  EXPECT_EQ(boundary.getVertical(), 41);
   auto p_health = static_cast<tq::ViewObject *>(game.firstOfType("ViewObject"));
   ASSERT_NE(p_health, nullptr);
   EXPECT_EQ(p_health->getViewString(), "Health");

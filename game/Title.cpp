@@ -3,6 +3,7 @@
 #include "Dungeon.h"
 #include "core/EventKeyboard.h"
 #include "Hero.h"
+#include "Pause.h"
 #include "audio/Music.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ViewObject.h"
@@ -40,6 +41,7 @@ void Title::startGame() {
   p_health->setValue(hero->getHealth());
   p_health->setLocation(tq::TOP_LEFT);
   p_health->setViewString("Health");
+  new Pause();
   started = true;
   tq::Music *p_music = tq::ResourceManager::getInstance().getMusic("background");
   if (p_music) {

@@ -1,7 +1,7 @@
 #pragma once
 // The title picture, shown when the program starts: the first keyboard event starts the one game
-// of this run (dungeon, hero, first room, health display, music). The world manager owns it; the
-// first room's building removes it.
+// of this run (dungeon, hero, first room, health display, pause key, music). The world manager
+// owns it; the first room's building removes it.
 #include "world/Object.h"
 
 class Title : public tq::Object {

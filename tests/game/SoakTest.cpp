@@ -1,6 +1,6 @@
-// Long headless play with the game's own data and a mix of purposeful and random input: nothing the
-// sanitizers notice, and the monster count always matches the monsters in the world. A lost or won
-// game starts a new one from a new title.
+// Long headless play with the game's own data and a mix of purposeful and random input, pauses
+// included: nothing the sanitizers notice, and the monster count always matches the monsters in the
+// world. A lost or won game starts a new one from a new title.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "GameHarness.h"
 #include "core/GameManager.h"
 #include "Hero.h"
+#include "Pause.h"
 #include "world/Object.h"
 #include "world/ObjectListIterator.h"
 #include "Room.h"
@@ -37,6 +38,9 @@ public:
     if (!hero) {
       return;
     }
+    if (waitOutPause()) {
+      return;
+    }
     if (chance(0.2)) {
       mash();
     }
@@ -55,8 +59,35 @@ public:
   }
 
   void newRoom() { doorway = -1; }
+  int pauses() const { return pause_count; }
 
 private:
+  // Random keys pause the game now and then: the player looks away for a moment and resumes.
+  bool waitOutPause() {
+    Pause *p_pause = findPause();
+    if (!p_pause || !p_pause->isPaused()) {
+      paused_steps = 0;
+      return false;
+    }
+    if (paused_steps == 0) {
+      pause_count++;
+    }
+    if (++paused_steps > 30) {
+      game.press(Key::P);
+    }
+    return true;
+  }
+
+  static Pause *findPause() {
+    tq::ObjectList displays = tq::WorldManager::getInstance().objectsOfType("ViewObject");
+    for (tq::ObjectListIterator it(&displays); !it.isDone(); it.next()) {
+      if (auto p_pause = dynamic_cast<Pause *>(it.currentObject())) {
+        return p_pause;
+      }
+    }
+    return nullptr;
+  }
+
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
 
   void hold(Key key) {
@@ -173,6 +204,8 @@ private:
   int stuck_steps = 0;
   int wander_steps = 0;
   Key wander_key = Key::UP_ARROW;
+  int paused_steps = 0;
+  int pause_count = 0;
 };
 
 // Ends the finished game and starts another from a new title.
@@ -220,9 +253,10 @@ TEST(Soak, FiftyThousandStepsOfPlayKeepTheMonsterCount) {
       ASSERT_EQ(monster_count, game.countOfType("Monster")) << "after restart at step " << i;
     }
   }
-  std::printf("soak: %d games, %d rooms entered, %d monsters destroyed\n", games, rooms_entered,
-              monsters_destroyed);
+  std::printf("soak: %d games, %d rooms entered, %d monsters destroyed, %d pauses\n", games,
+              rooms_entered, monsters_destroyed, player.pauses());
   EXPECT_GT(games, 1);
+  EXPECT_GT(player.pauses(), 0);
   EXPECT_GT(rooms_entered, 0);
   EXPECT_GT(monsters_destroyed, 0);
 }

@@ -66,6 +66,7 @@ TEST_P(TitleStart, AnyKeyboardEventStartsTheGame) {
   EXPECT_EQ(p_health->getViewString(), "Health");
   EXPECT_EQ(p_health->getValue(), 5);
   EXPECT_EQ(p_health->getLocation(), tq::TOP_LEFT);
+  EXPECT_EQ(game.countOfType("ViewObject"), 2) << "the health display and the pause notice";
 
   game.step();
   EXPECT_EQ(game.countOfType("Title"), 0) << "the first room's building removes the title";
@@ -91,7 +92,7 @@ TEST(Title, LaterKeyboardEventsDoNotStartASecondGame) {
   EXPECT_EQ(dungeon, first_dungeon);
   EXPECT_EQ(hero, first_hero);
   EXPECT_EQ(game.countOfType("Hero"), 1);
-  EXPECT_EQ(game.countOfType("ViewObject"), 1);
+  EXPECT_EQ(game.countOfType("ViewObject"), 2);
   game.step();
   game.press(tq::Keyboard::SPACE);
   EXPECT_EQ(dungeon, first_dungeon);

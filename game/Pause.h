@@ -1,0 +1,24 @@
+#pragma once
+// The pause key and its notice: P or Escape, pressed while the hero plays, holds the world still
+// and shows "Paused" in the middle of the screen; pressed again, play goes on where it stopped.
+// A view object, so that it stays through room changes; the world manager owns it.
+#include "FrozenWorld.h"
+#include "graphics/ViewObject.h"
+
+class Pause : public tq::ViewObject {
+public:
+  // Hidden until the first pause; drawn beneath the other view objects.
+  Pause();
+
+  // 1 for a press of P or Escape, which pauses or resumes; view events as any view object.
+  int eventHandler(const tq::Event *p_event) override;
+  // While paused: the still world, then the notice on top of it.
+  int draw() override;
+
+  bool isPaused() const { return world.isFrozen(); }
+
+private:
+  void toggle();
+
+  FrozenWorld world;
+};

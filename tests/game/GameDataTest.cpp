@@ -202,6 +202,42 @@ TEST_F(GameSprites, TheThreeMonstersAndThePickUpsEachHaveTheirOwnLook) {
   EXPECT_NE(sprite("door")->getColor(), sprite("block")->getColor());
 }
 
+// A pick-up is told apart at a glance from what hurts the hero and from a door: never in the colour
+// of a monster or a door; in the white of a hurt monster's flash or the hero's green only when its
+// size is another; and nothing like a sword blade.
+TEST_F(GameSprites, PickUpsReadApartFromMonstersDoorsAndTheHero) {
+  loadEverySprite();
+  for (const char *pick_up : {"heart", "powerup", "trophy"}) {
+    SCOPED_TRACE(pick_up);
+    tq::Sprite *p_pick_up = sprite(pick_up);
+    ASSERT_NE(p_pick_up, nullptr);
+    for (const char *other : {"cyclops", "demon", "harpy", "door"}) {
+      SCOPED_TRACE(other);
+      EXPECT_NE(p_pick_up->getColor(), sprite(other)->getColor());
+    }
+    for (const char *other : {"cyclops-hurt", "demon-hurt", "harpy-hurt", "hero"}) {
+      SCOPED_TRACE(other);
+      tq::Sprite *p_other = sprite(other);
+      bool same_size = p_other->getWidth() == p_pick_up->getWidth() &&
+                       p_other->getHeight() == p_pick_up->getHeight();
+      EXPECT_FALSE(same_size && p_other->getColor() == p_pick_up->getColor());
+    }
+    for (int i = 0; i < p_pick_up->getFrameCount(); i++) {
+      std::string frame = p_pick_up->getFrame(i).getString();
+      EXPECT_EQ(frame.find("=="), std::string::npos) << frame;
+    }
+  }
+}
+
+TEST_F(GameSprites, TitleListsThePauseKeyAmongTheControls) {
+  loadEverySprite();
+  tq::Sprite *p_title = sprite("title");
+  ASSERT_NE(p_title, nullptr);
+  std::string picture = p_title->getFrame(0).getString();
+  for (const char *control : {"Move: arrow keys or W A S D", "Swing: Space", "Pause: P or Escape"})
+    EXPECT_NE(picture.find(control), std::string::npos) << control;
+}
+
 TEST(GameConfig, FileSetsTheGamesWindowAndFrameTime) {
   ScopedEnv config_file{"TARQUEL_CONFIG", std::string(TQ_SOURCE_DIR) + "/tq-config.txt"};
   tq::Config &config = tq::Config::getInstance();

@@ -207,6 +207,22 @@ private:
   Window window = 0;
 };
 
+// A private X server, set as the display for the test and the game it starts, and a connection to
+// it in which to find the game's window.
+struct XSession {
+  PrivateXServer server;
+  testing_support::ScopedEnv display{"DISPLAY", server.display};
+  GameWindow x;
+
+  // Why the session cannot be used, or empty when it can.
+  std::string problem() const {
+    if (server.display.empty()) {
+      return "Xvfb did not start";
+    }
+    return x.connected() ? "" : "no X display";
+  }
+};
+
 int run(const std::string &command) {
   return std::system(command.c_str());
 }
@@ -342,11 +358,9 @@ const int SEED_WITH_A_CLEAR_WAY_ALONG_THE_TOP = 57;
 } // namespace
 
 TEST(EndToEnd, KeyStartsTheGameArrowWalksTheHeroAndClosingEndsIt) {
-  PrivateXServer server;
-  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
-  testing_support::ScopedEnv display("DISPLAY", server.display);
-  GameWindow x;
-  ASSERT_TRUE(x.connected()) << "no X display";
+  XSession session;
+  ASSERT_EQ(session.problem(), "");
+  GameWindow &x = session.x;
   TempDir dir;
   GameProcess game(dir.file("game.log"), dir.file("stderr.txt"));
   ASSERT_TRUE(game.started());
@@ -397,11 +411,9 @@ TEST(EndToEnd, KeyStartsTheGameArrowWalksTheHeroAndClosingEndsIt) {
 // drawn in the window's last column. Then P pauses (nothing on screen changes, held keys included)
 // and Escape resumes.
 TEST(EndToEnd, RightWallShowsAtTheWindowsEdgeAndPOrEscapePausesAndResumes) {
-  PrivateXServer server;
-  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
-  testing_support::ScopedEnv display("DISPLAY", server.display);
-  GameWindow x;
-  ASSERT_TRUE(x.connected()) << "no X display";
+  XSession session;
+  ASSERT_EQ(session.problem(), "");
+  GameWindow &x = session.x;
   TempDir dir;
   std::string config = configWithSeed(dir, SEED_WITH_A_CLEAR_WAY_ALONG_THE_TOP);
   ASSERT_FALSE(config.empty());

@@ -50,3 +50,7 @@
 #include "network/Connection.h"
 #include "network/NetworkManager.h"
 #include "network/sockets.h"
+
+#include "path/OpenHeap.h"
+#include "path/PathFind.h"
+#include "path/PathManager.h"

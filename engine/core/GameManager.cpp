@@ -7,6 +7,7 @@
 #include "core/LogManager.h"
 #include "network/NetworkManager.h"
 #include "graphics/ResourceManager.h"
+#include "path/PathManager.h"
 #include "world/WorldManager.h"
 #include "core/platform.h"
 
@@ -37,6 +38,12 @@ void pollNetwork(const Clock &clock, int frame_time) {
       return;
     }
   }
+}
+
+// Path finding gets 95 % of what is left of the frame, in whole milliseconds.
+int pathBudget(int frame_time, const Clock &clock, const FramePacer &pacer) {
+  const int remaining = frame_time * 1000 - clock.split() - pacer.getAdjustTime();
+  return static_cast<int>(static_cast<float>(remaining) * 0.95f / 1000.0f);
 }
 
 } // namespace
@@ -109,6 +116,11 @@ int GameManager::startUp() {
     return -1;
   }
   log_manager.writeLog(1, "World manager started.");
+  if (PathManager::getInstance().startUp() != 0) {
+    log_manager.writeLog("Error starting path manager!");
+    return -1;
+  }
+  log_manager.writeLog(1, "Path manager started.");
 
   // The world and the view start as large as the window, and the view follows with a third of
   // its size as slack.
@@ -151,6 +163,8 @@ void GameManager::shutDown() {
 
   // The services stop in reverse start order: path, world, resource, network (only when
   // networking is configured), input, display.
+  PathManager::getInstance().shutDown();
+  log_manager.writeLog(1, "Path manager stopped");
   WorldManager::getInstance().shutDown();
   log_manager.writeLog(1, "World manager stopped");
   ResourceManager::getInstance().shutDown();
@@ -186,6 +200,7 @@ void GameManager::run() {
       pollNetwork(clock, frame_time);
     WorldManager::getInstance().update();
     WorldManager::getInstance().draw();
+    PathManager::getInstance().cycle(pathBudget(frame_time, clock, pacer));
     pacer.sleepOffFrame(clock, step_count);
     step_count++;
   }
@@ -211,6 +226,7 @@ int GameManager::getStepCount() const {
 void GameManager::setLoopTiming(TimeSource new_time_source, Sleeper new_sleep) {
   time_source = std::move(new_time_source);
   sleep = std::move(new_sleep);
+  PathManager::getInstance().setTimeSource(time_source);
 }
 
 } // namespace tq

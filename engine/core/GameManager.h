@@ -34,8 +34,8 @@ public:
   // Steps completed since run() began; during a step, that step's number.
   int getStepCount() const;
 
-  // Where the loop reads the time and how it sleeps: the platform's clock and sleep unless
-  // replaced (tests run the loop on a simulated clock this way).
+  // Where the loop reads the time, its path phase included, and how it sleeps: the platform's
+  // clock and sleep unless replaced (tests run the loop on a simulated clock this way).
   void setLoopTiming(TimeSource time_source, Sleeper sleep);
 
 private:

@@ -9,6 +9,8 @@
 #include "input/InputManager.h"
 #include "core/LogManager.h"
 #include "network/NetworkManager.h"
+#include "path/PathFind.h"
+#include "path/PathManager.h"
 #include "graphics/ResourceManager.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
@@ -16,6 +18,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace tq {
@@ -101,7 +104,8 @@ std::string rawValue(const std::string &text, const std::string &key) {
 Object::Object()
     : id(next_id++), type("(Undefined)"), is_active(true), is_visible(true),
       box(Vector(-0.5f, -0.5f), 0.99f, 0.99f), position(1, 1), speed(0), altitude(2),
-      solidness(HARD), no_soft(false), event_count(0), follow_path(false), avoid_collisions(false) {
+      solidness(HARD), no_soft(false), event_count(0), path_find(nullptr), follow_path(false),
+      avoid_collisions(false) {
   for (bool &flag : modified)
     flag = true;
   shape.setType(UNDEFINED_SHAPE);
@@ -112,6 +116,7 @@ Object::~Object() {
   // Walk backwards: each unregistration closes the gap behind it.
   for (int i = event_count - 1; i >= 0; i--)
     unregisterInterest(std::string(event_name[i]));
+  releasePathFind();
   WorldManager::getInstance().removeObject(this);
 }
 
@@ -349,7 +354,31 @@ int Object::eventHandler(const Event *p_event) {
     setPath(p_path_event->getPath());
     setFollowPath(true);
   }
+  releasePathFind();
   return 1;
+}
+
+int Object::pathTo(Vector goal, Object *p_target) {
+  releasePathFind();
+  PathFind *p_search = new (std::nothrow) PathFind(this, goal, p_target);
+  if (!p_search || PathManager::getInstance().addPathFind(p_search) != 0) {
+    LogManager::getInstance().writeLog(
+        "Object::pathTo(): Error! Object %d cannot search for a path to (%g,%g).", id,
+        static_cast<double>(goal.getX()), static_cast<double>(goal.getY()));
+    delete p_search;
+    return -1;
+  }
+  path_find = p_search;
+  return 0;
+}
+
+// A listed search must not outlive its object: the path manager would send the event to it.
+void Object::releasePathFind() {
+  if (!path_find)
+    return;
+  PathManager::getInstance().removePathFind(path_find);
+  delete path_find;
+  path_find = nullptr;
 }
 
 int Object::draw() {

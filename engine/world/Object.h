@@ -13,6 +13,8 @@
 
 namespace tq {
 
+class PathFind;
+
 // Hard and soft objects are solid and collide; spectral objects pass through everything.
 enum Solidness : int {
   HARD = 0,
@@ -106,6 +108,10 @@ public:
   void setPath(Path new_path);
   bool getFollowPath() const { return follow_path; }
   void setFollowPath(bool follow = true);
+  // Starts a search from the object's position to goal (or, with p_target, to the first cell
+  // that touches the target standing on goal), dropping any search still pending; its result
+  // arrives as one path event. 0, or -1 with a log line when the search cannot be listed.
+  int pathTo(Vector goal, Object *p_target = nullptr);
 
   // Event interests are kept with the manager that delivers the type.
   int registerInterest(std::string event_type);
@@ -143,6 +149,7 @@ private:
   void deserializeShape();
   void deserializePath(const std::string &str);
   Vector directionTowards(Vector target) const;
+  void releasePathFind();
   void replaceBox(Box new_box);
   void markModified(ObjectAttribute attr) { modified[attr] = true; }
 
@@ -163,6 +170,7 @@ private:
   std::string event_name[MAX_OBJ_EVENTS];
   bool modified[ATTRIBUTE_COUNT];
   Shape shape;
+  PathFind *path_find;
   Path path;
   bool follow_path;
   bool avoid_collisions;

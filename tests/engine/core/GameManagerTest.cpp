@@ -123,6 +123,8 @@ TEST_F(Engine, StartUpReportsEachStageInOrder) {
                 "   0 Scenegraph configuration: SIMPLE",
                 "   0 WorldManager::startUp(): successfully started.",
                 "   0 World manager started.",
+                "   0 PathManager::startUp(): successfully started.",
+                "   0 Path manager started.",
                 "   0 GameManager()::startUp(): seed is 7",
                 "   0 GameManager::startUp(): successfully started.",
                 "   0 ****************************************************",

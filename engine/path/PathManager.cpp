@@ -1,0 +1,105 @@
+#include "path/PathManager.h"
+
+#include "core/EventPath.h"
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+#include "core/platform.h"
+#include "path/PathFind.h"
+#include "world/Object.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace tq {
+
+PathManager::PathManager() : min_cycle_time(0), time_source(clockMicroseconds) {
+  setType("PathManager");
+}
+
+PathManager &PathManager::getInstance() {
+  static PathManager path_manager;
+  return path_manager;
+}
+
+int PathManager::startUp() {
+  LogManager &log_manager = LogManager::getInstance();
+  if (isStarted()) {
+    log_manager.writeLog("PathManager::startup(): already started.");
+    return 0;
+  }
+  min_cycle_time = GameManager::getInstance().getFrameTime() / 10;
+  Manager::startUp();
+  log_manager.writeLog(5, "PathManager::startUp(): successfully started.");
+  return 0;
+}
+
+void PathManager::shutDown() {
+  Manager::shutDown();
+  LogManager::getInstance().writeLog(5, "PathManager::shutDown(): successfully stopped.");
+}
+
+int PathManager::addPathFind(PathFind *p_path_find) {
+  LogManager &log_manager = LogManager::getInstance();
+  if (!isStarted()) {
+    log_manager.writeLog("%s not started!", getType().c_str());
+    return -1;
+  }
+  if (!p_path_find || !p_path_find->getObject()) {
+    log_manager.writeLog("PathManager::addPathFind(): Error! no search or no searching object.");
+    return -1;
+  }
+  try {
+    path_finds.push_back(p_path_find);
+  } catch (const std::bad_alloc &) {
+    log_manager.writeLog("PathManager::addPathFind(): Error! unable to list search %p.",
+                         static_cast<void *>(p_path_find));
+    return -1;
+  }
+  return 0;
+}
+
+int PathManager::removePathFind(PathFind *p_path_find) {
+  if (!p_path_find)
+    return -1;
+  const auto removed = std::remove(path_finds.begin(), path_finds.end(), p_path_find);
+  if (removed == path_finds.end())
+    return -1;
+  path_finds.erase(removed, path_finds.end());
+  return 0;
+}
+
+void PathManager::cycle(int budget) {
+  if (path_finds.empty())
+    return;
+  const int limit = std::max(budget, min_cycle_time);
+  const Clock clock(time_source);
+  auto elapsed = [&clock] { return clock.split() / 1000; };
+  while (!path_finds.empty() && elapsed() < limit) {
+    // A search that ends is normally removed by its object's handler; the search that moves
+    // into its place waits for the next pass.
+    for (std::size_t i = 0; i < path_finds.size(); i++) {
+      cycleSearch(path_finds[i]);
+      if (elapsed() > limit)
+        break;
+    }
+  }
+  if (elapsed() > limit)
+    LogManager::getInstance().writeLog(5, "PathManager::cycle(): cycle time %d exceeded.", limit);
+}
+
+void PathManager::cycleSearch(PathFind *p_path_find) {
+  const int result = p_path_find->cycleOnce();
+  if (result != 0 && result != 2)
+    return;
+  EventPath event;
+  event.setResult(result);
+  event.setPath(p_path_find->makePath());
+  p_path_find->getObject()->eventHandler(&event);
+}
+
+void PathManager::setTimeSource(TimeSource new_time_source) {
+  time_source = std::move(new_time_source);
+}
+
+} // namespace tq

@@ -77,10 +77,11 @@ void PathManager::cycle(int budget) {
   auto elapsed = [&clock] { return clock.split() / 1000; };
   while (!path_finds.empty() && elapsed() < limit) {
     // A search that ends is normally removed by its object's handler; the search that moves
-    // into its place waits for the next pass.
+    // into its place waits for the next pass. The pass stops as soon as the time is up, not a
+    // whole millisecond later, so that the step still ends within its frame.
     for (std::size_t i = 0; i < path_finds.size(); i++) {
       cycleSearch(path_finds[i]);
-      if (elapsed() > limit)
+      if (elapsed() >= limit)
         break;
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "WorldTestSupport.h"
+#include "core/platform.h"
 #include "path/PathFind.h"
 #include "path/PathManager.h"
 #include "world/Box.h"
@@ -45,6 +46,7 @@ protected:
   void SetUp() override {
     world_test::WorldTest::SetUp();
     ASSERT_EQ(tq::PathManager::getInstance().startUp(), 0);
+    tq::PathManager::getInstance().setTimeSource(tq::clockMicroseconds);
     setWorldSize(10, 10);
   }
 

@@ -79,6 +79,7 @@ bool PathFind::allocateNodeGraph() {
   try {
     node_graph.assign(static_cast<std::size_t>(rows) * columns, Node());
     open_list = OpenHeap(rows * columns);
+    closed_list.reserve(node_graph.size());
   } catch (const std::bad_alloc &) {
     node_graph.clear();
     return false;

@@ -119,7 +119,8 @@ public:
   int getEventCount() const { return event_count; }
   std::string getEventName(int index) const;
 
-  // Handles the path event; returns 1 when the event was handled.
+  // Handles the path event: follows the path found and drops the search that ended. Returns 1
+  // when the event was handled.
   virtual int eventHandler(const Event *p_event);
   virtual int draw();
 

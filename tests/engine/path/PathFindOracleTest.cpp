@@ -25,7 +25,8 @@ const int WORLDS = 100;
 const int SHARDS = 10;
 
 // One random room: hard one-cell blocks at 0 to 30 % of the cells, a start and a goal anywhere
-// (on a block, too), and for every fourth room a hard target three cells across on the goal.
+// (on a block, too), and for every fourth room a hard target three cells across on the goal. The
+// target is placed after the blocks, so a block is met before it and the target never blocks.
 struct Room {
   std::vector<bool> block;
   Cell start;
@@ -79,8 +80,8 @@ public:
            !(isBlocked(Cell{to.x, from.y}) && isBlocked(Cell{from.x, to.y}));
   }
 
-  // Length of the shortest route from the start to the goal, or infinity.
-  double shortestRoute() const {
+  // Length of the shortest route from the start to the cell, or infinity.
+  double shortestRoute(Cell destination) const {
     std::vector<double> best(WIDTH * HEIGHT, std::numeric_limits<double>::infinity());
     using Entry = std::pair<double, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
@@ -104,7 +105,7 @@ public:
           }
         }
     }
-    return best[index(room.goal)];
+    return best[index(destination)];
   }
 
 private:
@@ -130,9 +131,11 @@ protected:
     return placeSearcher(room.start.x, room.start.y);
   }
 
+  // A path found is as short as any route to where it ends (the goal, or the cell from which the
+  // target was touched); no path means not even the goal can be reached.
   void checkRoute(const Room &room, const std::vector<Cell> &path) {
     const Grid grid(room);
-    const double shortest = grid.shortestRoute();
+    const double shortest = grid.shortestRoute(path.empty() ? room.goal : path.back());
     if (path.empty()) {
       EXPECT_TRUE(std::isinf(shortest)) << "a route of " << shortest << " exists";
       return;
@@ -167,8 +170,7 @@ TEST_P(PathFindOracle, FastSearchExpandsAndFindsExactlyWhatThePlainOneDoes) {
     EXPECT_EQ(fast.getClosedList(), plain.getClosedList());
     const std::vector<Cell> path = cellsOf(fast.makePath());
     EXPECT_EQ(path, cellsOf(plain.makePath()));
-    if (!room.has_target)
-      checkRoute(room, path);
+    checkRoute(room, path);
 
     world().shutDown();
     ASSERT_EQ(world().startUp(), 0);

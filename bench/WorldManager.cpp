@@ -1,12 +1,16 @@
-// One world update per game step moves every object and tests each solid mover against every
-// solid object, so its cost grows with the scene; a room holds a few hundred objects.
-#include "world/WorldManager.h"
+// One world update per game step moves every object and asks the scene graph which solid objects
+// each mover would touch: the simple scene graph walks every solid object, the grid only those in
+// nearby buckets. Both kinds run here on the same worlds.
+#include "core/Config.h"
 #include "core/Event.h"
 #include "world/Object.h"
+#include "world/WorldManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -28,28 +32,51 @@ float randomIn(float low, float high) {
   return low + (high - low) * static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
 }
 
-// A quarter of the objects are hard, a quarter soft and half spectral, as walls, monsters and
-// particles mix in a room.
-void populate(int count) {
+// A room of the game is 96 by 40 cells; the world grows with the count so that every size is
+// about as crowded as a room full of monsters and walls.
+const float ROOM_WIDTH = 96;
+const float ROOM_HEIGHT = 40;
+const float OBJECTS_PER_ROOM = 250;
+
+tq::Box worldFor(int count) {
+  float rooms = std::sqrt(static_cast<float>(count) / OBJECTS_PER_ROOM);
+  return tq::Box(tq::Vector(0, 0), ROOM_WIDTH * rooms, ROOM_HEIGHT * rooms);
+}
+
+// Half hard, half soft: every object takes part in collisions.
+void populate(int count, const tq::Box &world) {
   std::srand(1);
   for (int i = 0; i < count; i++) {
     Bouncer *p_o = new Bouncer;
-    p_o->setPosition(tq::Vector(randomIn(0, 96), randomIn(0, 40)));
+    p_o->setPosition(
+        tq::Vector(randomIn(0, world.getHorizontal()), randomIn(0, world.getVertical())));
     p_o->setVelocity(tq::Vector(randomIn(-0.5f, 0.5f), randomIn(-0.5f, 0.5f)));
-    p_o->setSolidness(i % 4 == 0 ? tq::HARD : i % 4 == 1 ? tq::SOFT : tq::SPECTRAL);
+    p_o->setSolidness(i % 2 == 0 ? tq::HARD : tq::SOFT);
   }
 }
 
-void worldUpdate(benchmark::State &state) {
+void worldUpdate(benchmark::State &state, const char *scene_graph) {
+  tq::Config::getInstance().loadConfig(std::string("scene_graph:") + scene_graph + ",");
   tq::WorldManager &world = tq::WorldManager::getInstance();
   world.startUp();
-  world.setBoundary(tq::Box(tq::Vector(0, 0), 96, 40));
-  populate(static_cast<int>(state.range(0)));
+  int count = static_cast<int>(state.range(0));
+  tq::Box boundary = worldFor(count);
+  world.setBoundary(boundary);
+  populate(count, boundary);
   for (auto _ : state)
     world.update();
   state.SetItemsProcessed(state.iterations() * state.range(0));
   world.shutDown();
 }
-BENCHMARK(worldUpdate)->Arg(100)->Arg(300)->Arg(1000);
+
+void simpleWorldUpdate(benchmark::State &state) {
+  worldUpdate(state, tq::SCENE_GRAPH_SIMPLE);
+}
+void gridWorldUpdate(benchmark::State &state) {
+  worldUpdate(state, tq::SCENE_GRAPH_GRID);
+}
+
+BENCHMARK(simpleWorldUpdate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(gridWorldUpdate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "world/ObjectListIterator.h"
 #include "world/Path.h"
 #include "world/SceneGraph.h"
+#include "world/SpatialGrid.h"
 #include "world/Vector.h"
 #include "world/WorldManager.h"
 

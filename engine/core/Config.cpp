@@ -13,6 +13,8 @@ const char *const CONFIG_FILENAME = "tq-config.txt";
 const char *const LOGFILE_NAME = "tarquel.log";
 const char *const FONT_FILENAME = "tq-font.ttf";
 const char *const CONFIG_ENVIRONMENT_VARIABLE = "TARQUEL_CONFIG";
+const char *const SCENE_GRAPH_SIMPLE = "simple";
+const char *const SCENE_GRAPH_GRID = "grid";
 
 namespace {
 
@@ -105,6 +107,7 @@ void Config::applyEntries() {
   applyInt(match("", "grid_height"), grid_height);
   applyInt(match("", "quadtree_depth"), quadtree_depth);
   applyInt(match("", "quadtree_threshold"), quadtree_threshold);
+  applySceneGraph(match("", "scene_graph"));
 }
 
 void Config::applyWindowColor(const std::string &value) {
@@ -131,6 +134,15 @@ void Config::applyWindowStyle(const std::string &value) {
                                        value.c_str());
 }
 
+void Config::applySceneGraph(const std::string &value) {
+  if (value.empty())
+    return;
+  if (value == SCENE_GRAPH_SIMPLE || value == SCENE_GRAPH_GRID)
+    scene_graph = value;
+  else
+    LogManager::getInstance().writeLog("loadConfig(): Unsupported scene graph '%s'", value.c_str());
+}
+
 void Config::printOut() {
   LogManager &log_manager = LogManager::getInstance();
   const char *dashes = "-----------------------------------";
@@ -155,6 +167,7 @@ void Config::printOut() {
   log_manager.writeLog(1, "  Grid height: %d", grid_height);
   log_manager.writeLog(1, "  Quadtree threshold: %d", quadtree_threshold);
   log_manager.writeLog(1, "  Quadtree depth: %d", quadtree_depth);
+  log_manager.writeLog(1, "  Scene graph: %s", scene_graph.c_str());
   log_manager.writeLog(1, "%s", dashes);
 }
 

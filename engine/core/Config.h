@@ -12,6 +12,9 @@ extern const char *const LOGFILE_NAME;
 extern const char *const FONT_FILENAME;
 // Environment variable naming another configuration file.
 extern const char *const CONFIG_ENVIRONMENT_VARIABLE;
+// The values of scene_graph: plain lists, or lists with a grid of buckets for collision queries.
+extern const char *const SCENE_GRAPH_SIMPLE;
+extern const char *const SCENE_GRAPH_GRID;
 
 class Config {
 public:
@@ -41,6 +44,9 @@ public:
   std::string getLogFile() const { return logfile; }
   int getRandomSeed() const { return random_seed; }
   bool getNetworking() const { return networking; }
+  int getGridWidth() const { return grid_width; }
+  int getGridHeight() const { return grid_height; }
+  std::string getSceneGraph() const { return scene_graph; }
 
 private:
   Config() = default;
@@ -50,6 +56,7 @@ private:
   void applyEntries();
   void applyWindowColor(const std::string &value);
   void applyWindowStyle(const std::string &value);
+  void applySceneGraph(const std::string &value);
 
   std::string config;
   int window_horizontal_pixels = 1024;
@@ -72,6 +79,7 @@ private:
   int quadtree_depth = 10;
   int grid_width = 20;
   int grid_height = 8;
+  std::string scene_graph = SCENE_GRAPH_GRID;
 };
 
 } // namespace tq

@@ -273,6 +273,8 @@ void Object::setAnimation(Animation new_animation, bool set_box) {
   animation = new_animation;
   markModified(ANIMATION);
   if (set_box) {
+    // The object keeps its place in the lists; only a spatial index needs to know.
+    sceneGraph().updateBox(this, animation.getBox());
     box = animation.getBox();
     markModified(BOX);
   }

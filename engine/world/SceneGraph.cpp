@@ -1,5 +1,6 @@
 #include "world/SceneGraph.h"
 
+#include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/LogManager.h"
 #include "world/ObjectListIterator.h"
@@ -26,7 +27,25 @@ LogManager &log() {
 
 int SceneGraph::startUp() {
   type_map.clear();
+  use_grid = Config::getInstance().getSceneGraph() == SCENE_GRAPH_GRID;
+  if (use_grid)
+    return startGrid();
   log().writeLog(1, "Scenegraph configuration: SIMPLE");
+  return 0;
+}
+
+int SceneGraph::startGrid() {
+  int width = Config::getInstance().getGridWidth();
+  int height = Config::getInstance().getGridHeight();
+  if (width <= 0 || height <= 0) {
+    log().writeLog("SceneGraph::startUp(): Error! grid cells %d x %d must be positive", width,
+                   height);
+    return -1;
+  }
+  grid.reset(static_cast<float>(width), static_cast<float>(height));
+  for (ObjectListIterator it(&solid_objects); !it.isDone(); it.next())
+    grid.insert(it.currentObject());
+  log().writeLog(1, "Scenegraph configuration: GRID");
   return 0;
 }
 
@@ -48,7 +67,7 @@ int SceneGraph::insertObject(Object *p_o) {
         p_o->getId());
     return -1;
   }
-  if (p_o->isSolid() && solid_objects.insert(p_o) != 0) {
+  if (p_o->isSolid() && insertSolid(p_o) != 0) {
     log().writeLog("SceneGraph::insertObject(): Error! unable to insert solid Object (id %d)",
                    p_o->getId());
     return -1;
@@ -80,7 +99,7 @@ int SceneGraph::removeObject(Object *p_o) {
         result -= 1;
     }
     if (p_o->isSolid())
-      result += solid_objects.remove(p_o);
+      result += removeSolid(p_o);
   } else {
     result += inactive_objects.remove(p_o);
   }
@@ -113,9 +132,17 @@ ObjectList SceneGraph::objectsOfType(std::string type) {
   return type_map[type];
 }
 
+// The grid answers from the world boxes it keeps up to date, in the solid list's order, so both
+// kinds give the same answer.
 ObjectList SceneGraph::getCollisions(const Object *p_o, Vector where) const {
   ObjectList collisions;
   Box moved_box = getWorldBox(p_o, where);
+  if (use_grid && grid.findTouching(moved_box, touching)) {
+    for (Object *p_other : touching)
+      if (p_other != p_o)
+        collisions.insert(p_other);
+    return collisions;
+  }
   for (ObjectListIterator it(&solid_objects); !it.isDone(); it.next()) {
     Object *p_other = it.currentObject();
     if (p_other != p_o && boxIntersectsBox(moved_box, getWorldBox(p_other)))
@@ -145,7 +172,7 @@ int SceneGraph::deactivate(Object *p_o) {
         type_name.c_str());
     result = -1;
   }
-  if (p_o->isSolid() && solid_objects.remove(p_o) != 0 && !gameOver()) {
+  if (p_o->isSolid() && removeSolid(p_o) != 0 && !gameOver()) {
     log().writeLog("SceneGraph::updateActive(): remove object (%s) failed for solid_objects!",
                    type_name.c_str());
     result = -1;
@@ -176,7 +203,7 @@ int SceneGraph::activate(Object *p_o) {
                    type_name.c_str());
     result = -1;
   }
-  if (p_o->isSolid() && solid_objects.insert(p_o) != 0 && !gameOver()) {
+  if (p_o->isSolid() && insertSolid(p_o) != 0 && !gameOver()) {
     log().writeLog("SceneGraph::updateActive(): insert object (%s) failed for solid_objects!",
                    type_name.c_str());
     result = -1;
@@ -243,12 +270,12 @@ int SceneGraph::updateSolidness(Object *p_o, Solidness new_solidness) {
   bool becomes_solid = new_solidness == HARD || new_solidness == SOFT;
   if (p_o->isSolid() && new_solidness == SPECTRAL) {
     // Only reported: the object is no longer solid whether or not the list held it.
-    if (solid_objects.remove(p_o) != 0 && !gameOver())
+    if (removeSolid(p_o) != 0 && !gameOver())
       log().writeLog("SceneGraph::updateSolidness(): unable to remove solid object (%s)",
                      p_o->getType().c_str());
   }
   if (!p_o->isSolid() && becomes_solid) {
-    if (solid_objects.insert(p_o) != 0 && !gameOver()) {
+    if (insertSolid(p_o) != 0 && !gameOver()) {
       log().writeLog("SceneGraph::updateSolidness(): Error! unable to insert solid object");
       return -1;
     }
@@ -271,8 +298,32 @@ int SceneGraph::updateType(Object *p_o, std::string new_type) {
   return 0;
 }
 
-int SceneGraph::updatePosition(Object *, Vector) {
+int SceneGraph::updatePosition(Object *p_o, Vector new_pos) {
+  if (use_grid)
+    grid.move(p_o, getWorldBox(p_o, new_pos));
   return 0;
+}
+
+int SceneGraph::updateBox(Object *p_o, Box new_box) {
+  if (use_grid) {
+    new_box.setCorner(new_box.getCorner() + p_o->getPosition());
+    grid.move(p_o, new_box);
+  }
+  return 0;
+}
+
+int SceneGraph::insertSolid(Object *p_o) {
+  if (solid_objects.insert(p_o) != 0)
+    return -1;
+  if (use_grid)
+    grid.insert(p_o);
+  return 0;
+}
+
+int SceneGraph::removeSolid(Object *p_o) {
+  if (use_grid)
+    grid.remove(p_o);
+  return solid_objects.remove(p_o);
 }
 
 } // namespace tq

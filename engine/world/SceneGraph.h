@@ -1,18 +1,23 @@
 #pragma once
 // The world manager's index of its objects: active, solid, visible-by-altitude, inactive and
-// by-type lists, so that each question asked every step walks one short list. It borrows the
-// objects; the world manager owns them.
+// by-type lists, so that each question asked every step walks one short list. The grid kind also
+// files the solid objects in a spatial grid for collision queries. It borrows the objects; the
+// world manager owns them.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "world/Object.h"
 #include "world/ObjectList.h"
+#include "world/SpatialGrid.h"
 #include "world/Vector.h"
 
 namespace tq {
 
 class SceneGraph {
 public:
+  // Takes its kind from the configuration's scene_graph; the grid kind files the solid objects
+  // already in the lists.
   int startUp();
   void shutDown();
 
@@ -34,16 +39,26 @@ public:
   int updateSolidness(Object *p_o, Solidness new_solidness);
   int updateType(Object *p_o, std::string new_type);
   int updatePosition(Object *p_o, Vector new_pos);
+  // For a box that changes without the object leaving the lists (an animation's box).
+  int updateBox(Object *p_o, Box new_box);
 
 private:
   int deactivate(Object *p_o);
   int activate(Object *p_o);
+  // The solid list and the grid change together, so the grid's filing order is the list's order.
+  int insertSolid(Object *p_o);
+  int removeSolid(Object *p_o);
+  int startGrid();
 
   ObjectList objects;
   ObjectList solid_objects;
   ObjectList visible_objects[MAX_ALTITUDE + 1];
   ObjectList inactive_objects;
   std::map<std::string, ObjectList> type_map;
+  bool use_grid = false;
+  SpatialGrid grid;
+  // Reused by every collision query.
+  mutable std::vector<Object *> touching;
 };
 
 } // namespace tq

@@ -46,6 +46,9 @@ void expectDefaults(const tq::Config &config) {
   EXPECT_EQ(config.getLogFile(), "tarquel.log");
   EXPECT_EQ(config.getRandomSeed(), 0);
   EXPECT_FALSE(config.getNetworking());
+  EXPECT_EQ(config.getGridWidth(), 20);
+  EXPECT_EQ(config.getGridHeight(), 8);
+  EXPECT_EQ(config.getSceneGraph(), "grid");
 }
 
 const char *const FULL_CONFIG = "# Every key, one per line\n"
@@ -68,7 +71,8 @@ const char *const FULL_CONFIG = "# Every key, one per line\n"
                                 "quadtree_threshold:3,\n"
                                 "quadtree_depth:6,\n"
                                 "grid_width:12,\n"
-                                "grid_height:4,\n";
+                                "grid_height:4,\n"
+                                "scene_graph:simple,\n";
 
 TEST(Config, IsOneInstanceWithDefaults) {
   EXPECT_EQ(&tq::Config::getInstance(), &tq::Config::getInstance());
@@ -110,6 +114,9 @@ TEST_F(ConfigFile, ReadsEveryKey) {
   EXPECT_EQ(config.getLogFile(), "game.log");
   EXPECT_EQ(config.getRandomSeed(), -1);
   EXPECT_TRUE(config.getNetworking());
+  EXPECT_EQ(config.getGridWidth(), 12);
+  EXPECT_EQ(config.getGridHeight(), 4);
+  EXPECT_EQ(config.getSceneGraph(), "simple");
 }
 
 TEST_F(ConfigFile, PrintOutWritesEverySettingAtLevelOne) {
@@ -143,6 +150,7 @@ TEST_F(ConfigFile, PrintOutWritesEverySettingAtLevelOne) {
                                                "  Grid height: 4\n"
                                                "  Quadtree threshold: 3\n"
                                                "  Quadtree depth: 6\n"
+                                               "  Scene graph: simple\n"
                                                "-----------------------------------\n");
 }
 
@@ -211,6 +219,21 @@ TEST(Config, ColourAndStyleNamesMustBeExact) {
   EXPECT_EQ(config.getWindowStyle(), 8);
   config.loadConfig("window_style:default,");
   EXPECT_EQ(config.getWindowStyle(), 5);
+}
+
+TEST(Config, SceneGraphIsSimpleOrGrid) {
+  tq::Config &config = tq::Config::getInstance();
+  tq::LogManager::getInstance().setLogTimeString(false);
+  config.loadConfig("scene_graph:simple,");
+  EXPECT_EQ(config.getSceneGraph(), "simple");
+  CaptureStderr();
+  config.loadConfig("scene_graph:Grid,");
+  config.loadConfig("scene_graph:quadtree,");
+  EXPECT_EQ(GetCapturedStderr(), "   0 loadConfig(): Unsupported scene graph 'Grid'\n"
+                                 "   0 loadConfig(): Unsupported scene graph 'quadtree'\n");
+  EXPECT_EQ(config.getSceneGraph(), "simple");
+  config.loadConfig("scene_graph:grid,");
+  EXPECT_EQ(config.getSceneGraph(), "grid");
 }
 
 TEST(Config, GivenTextIsUsedInsteadOfTheFile) {

@@ -105,11 +105,11 @@ TEST_F(Engine, StartUpReportsEachStageInOrder) {
   expected.insert(expected.end(), STARTED_BANNER.begin(), STARTED_BANNER.end());
   expected.push_back("   0 Log Manager started.");
   expected.push_back("   0 -----------------------------------");
-  ASSERT_GE(lines.size(), expected.size() + 24);
+  ASSERT_GE(lines.size(), expected.size() + 25);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
   EXPECT_EQ(lines[expected.size() + 6], "   0   Frame time: 20");
-  EXPECT_EQ(lines[expected.size() + 19], "   0 -----------------------------------");
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + expected.size() + 20, lines.end()),
+  EXPECT_EQ(lines[expected.size() + 20], "   0 -----------------------------------");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + expected.size() + 21, lines.end()),
             (std::vector<std::string>{
                 "   0 GameManager::startUp(): frame time is 20",
                 "   0 DisplayManager::startUp(): not doing graphics since in headless mode.",
@@ -120,7 +120,7 @@ TEST_F(Engine, StartUpReportsEachStageInOrder) {
                 "   0 Input manager started.",
                 "   0 ResourceManager::startUp(): successfully started.",
                 "   0 Resource manager started.",
-                "   0 Scenegraph configuration: SIMPLE",
+                "   0 Scenegraph configuration: GRID",
                 "   0 WorldManager::startUp(): successfully started.",
                 "   0 World manager started.",
                 "   0 PathManager::startUp(): successfully started.",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/Config.h"
 #include "world/SceneGraph.h"
 #include "WorldTestSupport.h"
 
@@ -157,6 +158,7 @@ TEST_F(SceneGraphTest, CollisionsCountTouchingBoxesButNeverTheAskerOrSpectralObj
 
 TEST_F(SceneGraphTest, StartUpAnnouncesTheSimpleKindAndShutDownEmptiesTheTypeMap) {
   LogManager::getInstance().setLogLevel(1);
+  tq::Config::getInstance().loadConfig("scene_graph:simple,");
   EXPECT_EQ(graph().startUp(), 0);
   EXPECT_NE(logText().find("Scenegraph configuration: SIMPLE"), std::string::npos);
   Object *p_o = new Object;

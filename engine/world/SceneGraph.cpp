@@ -298,14 +298,15 @@ int SceneGraph::updateType(Object *p_o, std::string new_type) {
   return 0;
 }
 
+// Only active solid objects are in the grid; the others, particles for one, move freely.
 int SceneGraph::updatePosition(Object *p_o, Vector new_pos) {
-  if (use_grid)
+  if (use_grid && p_o->isActive() && p_o->isSolid())
     grid.move(p_o, getWorldBox(p_o, new_pos));
   return 0;
 }
 
 int SceneGraph::updateBox(Object *p_o, Box new_box) {
-  if (use_grid) {
+  if (use_grid && p_o->isActive() && p_o->isSolid()) {
     new_box.setCorner(new_box.getCorner() + p_o->getPosition());
     grid.move(p_o, new_box);
   }

@@ -70,7 +70,8 @@ void SpatialGrid::move(const Object *p_o, Box new_world_box) {
     }
     for (int x = span.x0; x <= span.x1; x++)
       for (int y = span.y0; y <= span.y1; y++)
-        *findSlot(slotsAt(x, y), p_o) = slot;
+        if (Slot *p_place = findSlot(slotsAt(x, y), p_o))
+          *p_place = slot;
     return;
   }
   unfile(p_o, old_span);
@@ -167,7 +168,10 @@ SpatialGrid::Slot *SpatialGrid::findSlot(std::vector<Slot> &slots, const Object 
 
 // Order inside a list does not matter: queries sort by filing order.
 void SpatialGrid::removeSlot(std::vector<Slot> &slots, const Object *p_o) {
-  *findSlot(slots, p_o) = slots.back();
+  Slot *p_slot = findSlot(slots, p_o);
+  if (!p_slot)
+    return;
+  *p_slot = slots.back();
   slots.pop_back();
 }
 

@@ -249,6 +249,7 @@ TEST(GameConfig, FileSetsTheGamesWindowAndFrameTime) {
   EXPECT_EQ(config.getWindowVerticalChars(), 24);
   EXPECT_EQ(config.getFrameTime(), 33);
   EXPECT_FLOAT_EQ(config.getFontScale(), 2.0f);
+  EXPECT_EQ(config.getSceneGraph(), "grid");
   EXPECT_EQ(config.getFontFile(), "tq-font.ttf");
   EXPECT_FALSE(config.getHeadless());
   EXPECT_FALSE(config.getNetworking());

@@ -73,7 +73,8 @@ GameHarness::GameHarness(GameData data)
   if (data == GameData::SMALL) {
     makeGameData(dir.path());
   }
-  writeFile(dir.file("config.txt"), "headless:true,\nframe_time:0,\nrandom_seed:-1,\n");
+  writeFile(dir.file("config.txt"), "headless:true,\nframe_time:0,\nrandom_seed:-1,\n" +
+                                        testing_support::sceneGraphEntry());
   config_env =
       std::make_unique<testing_support::ScopedEnv>("TARQUEL_CONFIG", dir.file("config.txt"));
   log_env = std::make_unique<testing_support::ScopedEnv>("TARQUEL_LOG", dir.file("game.log"));

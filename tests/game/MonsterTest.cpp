@@ -92,7 +92,8 @@ protected:
         log_env("TARQUEL_LOG", dir.file("tarquel.log")) {}
 
   void SetUp() override {
-    writeFile(dir.file("tq-config.txt"), "headless:true,\nrandom_seed:-1,\n");
+    writeFile(dir.file("tq-config.txt"),
+              "headless:true,\nrandom_seed:-1,\n" + testing_support::sceneGraphEntry());
     ASSERT_EQ(GameManager::getInstance().startUp(), 0);
     LogManager::getInstance().setFlush(true);
     loadSprite("cyclops", "yellow");

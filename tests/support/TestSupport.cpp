@@ -45,6 +45,11 @@ ScopedEnv::~ScopedEnv() {
     unsetenv(name.c_str());
 }
 
+std::string sceneGraphEntry() {
+  const char *kind = std::getenv("TQ_TEST_SCENE_GRAPH");
+  return kind ? "scene_graph:" + std::string(kind) + ",\n" : "";
+}
+
 } // namespace testing_support
 
 // Graphics drivers are unloaded when a window's display connection closes, before the leak check

@@ -21,6 +21,10 @@ private:
 std::string readFile(const std::string &path);
 void writeFile(const std::string &path, const std::string &text);
 
+// The configuration entry that picks the scene graph named by TQ_TEST_SCENE_GRAPH, for a suite
+// run again under the other kind; empty when the variable is not set.
+std::string sceneGraphEntry();
+
 // Sets an environment variable for the lifetime of the object, then restores it.
 class ScopedEnv {
 public:

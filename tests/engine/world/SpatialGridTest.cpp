@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -392,6 +393,51 @@ TEST_F(SceneGraphKinds, GridFilesTheObjectsAlreadyInTheWorld) {
   world().getSceneGraph().startUp();
   EXPECT_EQ(world_test::items(world().getCollisions(p_mover, Vector(30, 10))),
             std::vector<tq::Object *>{p_wall});
+}
+
+// Each change the grid must follow, for an object that then reaches a place its old box did not.
+TEST_F(SceneGraphKinds, GridFollowsEveryChangeOfAnObjectsWorldBox) {
+  useSceneGraph(tq::SCENE_GRAPH_GRID);
+  ASSERT_EQ(world().startUp(), 0);
+  tq::Sprite wide(1);
+  wide.setWidth(60);
+  wide.setHeight(3);
+  tq::Animation animation;
+  animation.setSprite(&wide);
+  struct Change {
+    const char *name;
+    std::function<void(tq::Object *)> change;
+    Vector reached;
+  };
+  const Change changes[] = {
+      {"position", [](tq::Object *p_o) { p_o->setPosition(Vector(70, 30)); }, Vector(70, 30)},
+      {"box", [](tq::Object *p_o) { p_o->setBox(Box(Vector(0, 0), 70, 30)); }, Vector(70, 30)},
+      {"animation", [&](tq::Object *p_o) { p_o->setAnimation(animation, true); }, Vector(30, 2)},
+      {"moved while spectral",
+       [](tq::Object *p_o) {
+         p_o->setSolidness(tq::SPECTRAL);
+         p_o->setPosition(Vector(70, 30));
+         p_o->setSolidness(tq::SOFT);
+       },
+       Vector(70, 30)},
+      {"moved while inactive",
+       [](tq::Object *p_o) {
+         p_o->setActive(false);
+         p_o->setPosition(Vector(70, 30));
+         p_o->setActive(true);
+       },
+       Vector(70, 30)},
+  };
+  for (const Change &change : changes) {
+    SCOPED_TRACE(change.name);
+    world_test::Probe *p_changed = new world_test::Probe(Vector(2, 2));
+    world_test::Probe *p_asking = new world_test::Probe(Vector(0, 0));
+    change.change(p_changed);
+    EXPECT_EQ(world_test::items(world().getCollisions(p_asking, change.reached)),
+              std::vector<tq::Object *>{p_changed});
+    delete p_changed;
+    delete p_asking;
+  }
 }
 
 TEST_F(SceneGraphKinds, GridOfNoExtentRefusesToStart) {

@@ -1,10 +1,10 @@
 // One world update per game step moves every object and asks the scene graph which solid objects
 // each mover would touch: the simple scene graph walks every solid object, the grid only those in
 // nearby buckets. Both kinds run here on the same worlds.
+#include "world/WorldManager.h"
 #include "core/Config.h"
 #include "core/Event.h"
 #include "world/Object.h"
-#include "world/WorldManager.h"
 
 #include <benchmark/benchmark.h>
 

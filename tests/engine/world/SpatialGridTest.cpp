@@ -2,10 +2,10 @@
 // collide and leave the boundary identically, event for event, under both kinds.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <random>
@@ -184,7 +184,7 @@ private:
       setActive(false);
       break;
     case 6:
-      setType(run.chance(0.5) ? "Rock" : "Bird");
+      setType(run.chance(0.5) ? "Rock" : "Swift");
       break;
     case 7:
       if (run.movers.size() < run.most)
@@ -229,7 +229,7 @@ void stir(Run &run) {
       p_o->setActive(!p_o->isActive());
       break;
     case 5:
-      p_o->setType(run.chance(0.5) ? "Rock" : "Fish");
+      p_o->setType(run.chance(0.5) ? "Rock" : "Salmon");
       break;
     case 6:
       delete p_o;

@@ -1,8 +1,8 @@
 // A corner-to-corner search across a room of the dungeon's size with 300 hard one-cell blocks, run
 // to its end: the engine's search with its ordered open heap and blocked-cell cache against the
 // plain search that scans its lists and asks the world about a cell every time. Every cell the
-// world is asked about costs a walk over its solid objects, so rooms with 0 and 30 blocks show how
-// much of the time is the searches' own work.
+// world is asked about costs a collision query, so rooms with 0 and 30 blocks show how much of the
+// time is the searches' own work.
 #include <benchmark/benchmark.h>
 
 #include <random>

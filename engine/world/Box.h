@@ -8,14 +8,16 @@ namespace tq {
 // and downward. Both edges belong to the box. A plain value.
 class Box {
 public:
-  Box();
-  Box(Vector init_corner, float init_horizontal, float init_vertical);
+  // Constructors and getters are inline: collision queries call them in their innermost loops.
+  Box() : corner(), horizontal(0), vertical(0) {}
+  Box(Vector init_corner, float init_horizontal, float init_vertical)
+      : corner(init_corner), horizontal(init_horizontal), vertical(init_vertical) {}
 
-  Vector getCorner() const;
+  Vector getCorner() const { return corner; }
   void setCorner(Vector new_corner);
-  float getHorizontal() const;
+  float getHorizontal() const { return horizontal; }
   void setHorizontal(float new_horizontal);
-  float getVertical() const;
+  float getVertical() const { return vertical; }
   void setVertical(float new_vertical);
 
   // Exact comparison of corner and extents. Callers negate it for inequality.

@@ -4,18 +4,6 @@
 
 namespace tq {
 
-Vector::Vector() : x(0), y(0) {}
-
-Vector::Vector(float init_x, float init_y) : x(init_x), y(init_y) {}
-
-float Vector::getX() const {
-  return x;
-}
-
-float Vector::getY() const {
-  return y;
-}
-
 void Vector::setX(float new_x) {
   x = new_x;
 }

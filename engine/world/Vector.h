@@ -6,11 +6,13 @@ namespace tq {
 // y downward). A plain value: copied freely, owns nothing.
 class Vector {
 public:
-  Vector();
-  Vector(float init_x, float init_y);
+  // Constructors and getters are inline: geometry and collision queries call them in their
+  // innermost loops.
+  Vector() : x(0), y(0) {}
+  Vector(float init_x, float init_y) : x(init_x), y(init_y) {}
 
-  float getX() const;
-  float getY() const;
+  float getX() const { return x; }
+  float getY() const { return y; }
   void setX(float new_x);
   void setY(float new_y);
   void setXY(float new_x, float new_y);

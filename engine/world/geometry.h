@@ -11,14 +11,28 @@ class Object;
 // True when p lies in b, edges included.
 bool boxContainsPosition(Box b, Vector p);
 
-// True when a and b overlap on both axes; sharing an edge or a corner point counts.
-bool boxIntersectsBox(Box a, Box b);
+// True when min <= value <= max.
+inline bool valueInRange(float value, float min, float max) {
+  return min <= value && value <= max;
+}
+
+// True when a and b overlap on both axes; sharing an edge or a corner point counts. Inline, as
+// every collision query runs it on each candidate.
+inline bool boxIntersectsBox(Box a, Box b) {
+  const float ax = a.getCorner().getX();
+  const float ay = a.getCorner().getY();
+  const float bx = b.getCorner().getX();
+  const float by = b.getCorner().getY();
+  // Two ranges overlap exactly when one of them starts inside the other.
+  const bool x_overlap =
+      valueInRange(ax, bx, bx + b.getHorizontal()) || valueInRange(bx, ax, ax + a.getHorizontal());
+  const bool y_overlap =
+      valueInRange(ay, by, by + b.getVertical()) || valueInRange(by, ay, ay + a.getVertical());
+  return x_overlap && y_overlap;
+}
 
 // Euclidean distance of two points, in single precision.
 float distance(Vector p1, Vector p2);
-
-// True when min <= value <= max.
-bool valueInRange(float value, float min, float max);
 
 // The object's box placed in the world at its position.
 Box getWorldBox(const Object *p_o);

@@ -31,6 +31,7 @@
 #include "world/WorldManager.h"
 
 #include "graphics/Animation.h"
+#include "graphics/CellBatch.h"
 #include "graphics/Color.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/Firework.h"

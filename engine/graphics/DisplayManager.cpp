@@ -139,6 +139,10 @@ int DisplayManager::prepareCharacter() {
   p_text->setCharacterSize(characterSize(config.getFontScale() * smaller_side));
   window_background_color = colorToSFML(static_cast<Color>(config.getWindowBackgroundColor()));
   p_rectangle->setFillColor(window_background_color);
+  // The cell's background sits a tenth of a cell left and a fifth of a cell below its corner,
+  // where the font's glyphs actually fall.
+  p_rectangle->setPosition(-charWidth() / 10, charHeight() / 5);
+  cells.setTemplates(*p_rectangle, *p_text, charWidth());
   return 0;
 }
 
@@ -147,6 +151,7 @@ void DisplayManager::shutDown() {
     p_window->close();
     p_window.reset();
   }
+  cells.clear();
   p_text.reset();
   p_rectangle.reset();
   Manager::shutDown();
@@ -179,15 +184,8 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char red, unsigne
                                      "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",
                                      view.getX(), view.getY(), pixel.getX(), pixel.getY());
 
-  // The cell's background sits a tenth of a cell left and a fifth of a cell below its corner,
-  // where the font's glyphs actually fall.
-  p_rectangle->setPosition(pixel.getX() - charWidth() / 10, pixel.getY() + charHeight() / 5);
-  p_window->draw(*p_rectangle);
-
-  p_text->setString(sf::String(ch, std::locale()));
-  p_text->setPosition(pixel.getX(), pixel.getY());
-  p_text->setFillColor(sf::Color(red, green, blue, 255));
-  p_window->draw(*p_text);
+  cells.add(Cell{sf::Vector2f(pixel.getX(), pixel.getY()), sf::String(ch, std::locale())[0],
+                 sf::Color(red, green, blue, 255)});
   return 0;
 }
 
@@ -220,9 +218,16 @@ int DisplayManager::swapBuffers() {
   if (!p_window)
     return -1;
   // What was drawn during the previous step is shown before the buffer is cleared for this one.
+  cells.draw(*p_window);
   p_window->display();
   p_window->clear(window_background_color);
   return 0;
+}
+
+sf::RenderWindow *DisplayManager::getWindow() {
+  if (p_window)
+    cells.draw(*p_window);
+  return p_window.get();
 }
 
 void colorToRGB(Color color, unsigned char &red, unsigned char &green, unsigned char &blue) {

@@ -44,6 +44,7 @@
 #include "graphics/spriteFile.h"
 #include "graphics/ViewObject.h"
 
+#include "input/HeldInput.h"
 #include "input/InputManager.h"
 
 #include "audio/Music.h"

@@ -57,8 +57,12 @@ float CellBatch::fitGlyphs(float left_limit, float right_limit) const {
 }
 
 void CellBatch::draw(sf::RenderTarget &target) {
-  if (cells.empty() || !p_font)
+  if (cells.empty())
     return;
+  if (!p_font) {
+    cells.clear();
+    return;
+  }
   // Glyphs are looked up only now, and the texture afterwards: loading a new glyph may grow the
   // font's texture, and every quad is then built against the texture as it is drawn.
   vertices.clear();

@@ -5,11 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <SFML/Graphics.hpp>
@@ -26,9 +24,7 @@ namespace {
 class WindowedDisplay {
 public:
   WindowedDisplay() {
-    char dir_pattern[] = "/tmp/tarquel-bench-XXXXXX";
-    dir = mkdtemp(dir_pattern) ? dir_pattern : "/tmp";
-    setenv("TARQUEL_LOG", (dir + "/tarquel.log").c_str(), 1);
+    setenv("TARQUEL_LOG", "/dev/null", 1);
     tq::Config::getInstance().loadConfig(std::string("font_file:") + TQ_SOURCE_DIR +
                                          "/tq-font.ttf,");
     started = tq::LogManager::getInstance().startUp() == 0 &&
@@ -41,13 +37,10 @@ public:
     tq::ResourceManager::getInstance().shutDown();
     tq::DisplayManager::getInstance().shutDown();
     tq::LogManager::getInstance().shutDown();
-    remove((dir + "/tarquel.log").c_str());
-    rmdir(dir.c_str());
   }
   bool isStarted() const { return started; }
 
 private:
-  std::string dir;
   bool started = false;
 };
 

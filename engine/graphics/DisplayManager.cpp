@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <malloc.h>
 #include <new>
 #include <utility>
 
@@ -17,6 +18,8 @@ namespace tq {
 namespace {
 
 const int WINDOW_BITS_PER_PIXEL = 32;
+// Freed heap the allocator keeps instead of handing it back to the system.
+const int KEPT_FREE_HEAP = 64 * 1024 * 1024;
 
 // A connection to the X server held while SFML opens its own: SFML aborts the process when it
 // cannot reach the server, and a server whose only client leaves may reset and refuse the next.
@@ -92,6 +95,12 @@ int DisplayManager::openWindow() {
     log_manager.writeLog("DisplayManager::startUp(): Unable to allocate window!");
     return -1;
   }
+
+  // The graphics driver allocates and frees large buffers for every frame it draws. By default
+  // the allocator hands the top of the heap back to the system after each frame and takes it
+  // again in the next, which costs ten times the page faults of keeping it (the title alone:
+  // about 100,000 faults in ten seconds against 10,000).
+  mallopt(M_TRIM_THRESHOLD, KEPT_FREE_HEAP);
 
   sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
   log_manager.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",

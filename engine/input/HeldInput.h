@@ -25,6 +25,7 @@ public:
   // Starts a new step: the next answers come from fresh queries.
   void forget();
 
+  // Knows the keys polled for holding; any other key reads as up.
   bool isKeyDown(sf::Keyboard::Key key);
   bool isButtonDown(sf::Mouse::Button button);
   // The pointer relative to the window's top-left corner.

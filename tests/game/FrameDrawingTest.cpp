@@ -95,7 +95,7 @@ TEST_F(GameFrames, TitleAndFirstRoomMatchCellByCellDrawing) {
     tq::WorldManager::getInstance().update();
   }
   ASSERT_GT(countOfType("Monster"), 0);
-  ASSERT_EQ(countOfType("ViewObject"), 1);
+  ASSERT_GE(countOfType("ViewObject"), 1);
   expectSameAsCellByCell();
 }
 

@@ -1,5 +1,6 @@
 #include "graphics/CellBatch.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -21,33 +22,44 @@ using testing_support::PlainCellDrawing;
 
 namespace {
 
-// A drawing call of a frame: a character cell, or a shape in between.
+// A drawing call of a frame: a character cell in a colour or in given channels, or a shape.
 struct Drawing {
   Vector world_pos;
   char ch;
   Color color;
   int shape_type;
+  bool by_channels;
+  sf::Color channels;
 };
 
 const int NO_SHAPE = UNDEFINED_SHAPE;
 
-// Cells of every colour (CUSTOM draws white) and printable character at whole and fractional
-// positions, some beyond the window's edges, with a shape every few dozen cells.
+// Cells of every colour (CUSTOM draws white), some in channels of their own, and of every
+// printable character, at whole and fractional positions, some beyond the window's edges, with a
+// shape every few dozen cells.
 std::vector<Drawing> randomFrame(unsigned seed, int count) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> x(-1, 81);
   std::uniform_real_distribution<float> y(-1, 25);
   std::uniform_int_distribution<int> ch(' ', '~');
   std::uniform_int_distribution<int> color(BLACK, CUSTOM);
+  std::uniform_int_distribution<int> channel(0, 255);
   std::uniform_int_distribution<int> shape(CIRCLE, TRIANGLE);
   std::vector<Drawing> frame;
   for (int i = 0; i < count; i++) {
+    Drawing drawing;
+    float column = x(random);
+    float row = y(random);
     bool whole = i % 2 == 0;
-    Vector position(whole ? std::floor(x(random)) : x(random),
-                    whole ? std::floor(y(random)) : y(random));
-    bool is_shape = i % 37 == 36;
-    frame.push_back({position, static_cast<char>(ch(random)), static_cast<Color>(color(random)),
-                     is_shape ? shape(random) : NO_SHAPE});
+    drawing.world_pos = whole ? Vector(std::floor(column), std::floor(row)) : Vector(column, row);
+    drawing.ch = static_cast<char>(ch(random));
+    drawing.color = static_cast<Color>(color(random));
+    drawing.shape_type = i % 37 == 36 ? shape(random) : NO_SHAPE;
+    drawing.by_channels = i % 5 == 4;
+    drawing.channels.r = static_cast<sf::Uint8>(channel(random));
+    drawing.channels.g = static_cast<sf::Uint8>(channel(random));
+    drawing.channels.b = static_cast<sf::Uint8>(channel(random));
+    frame.push_back(drawing);
   }
   return frame;
 }
@@ -82,7 +94,11 @@ protected:
   // The cells through the display manager: queued, and flushed by each shape and the shot.
   sf::Image batched(const std::vector<Drawing> &frame) {
     return draw(frame, [](const Drawing &drawing) {
-      EXPECT_EQ(DisplayManager::getInstance().drawCh(drawing.world_pos, drawing.ch, drawing.color),
+      DisplayManager &display = DisplayManager::getInstance();
+      const sf::Color &channels = drawing.channels;
+      EXPECT_EQ(drawing.by_channels ? display.drawCh(drawing.world_pos, drawing.ch, channels.r,
+                                                     channels.g, channels.b)
+                                    : display.drawCh(drawing.world_pos, drawing.ch, drawing.color),
                 0);
     });
   }
@@ -104,10 +120,13 @@ protected:
 
   static Cell cellOf(const Drawing &drawing) {
     Vector pixel = spacesToPixels(worldToView(drawing.world_pos));
-    unsigned char red = 255, green = 255, blue = 255;
-    colorToRGB(drawing.color, red, green, blue);
+    sf::Color color = drawing.channels;
+    if (!drawing.by_channels) {
+      color = sf::Color::White;
+      colorToRGB(drawing.color, color.r, color.g, color.b);
+    }
     return Cell{sf::Vector2f(pixel.getX(), pixel.getY()), static_cast<sf::Uint32>(drawing.ch),
-                sf::Color(red, green, blue)};
+                color};
   }
 
   std::unique_ptr<PlainCellDrawing> plain;

@@ -66,14 +66,14 @@ void CellBatch::draw(sf::RenderTarget &target) {
   // Glyphs are looked up only now, and the texture afterwards: loading a new glyph may grow the
   // font's texture, and every quad is then built against the texture as it is drawn.
   vertices.clear();
-  for (const Cell &cell : cells)
+  for (const CharacterCell &cell : cells)
     addCellQuads(cell);
   sf::RenderStates states(&p_font->getTexture(character_size));
   target.draw(vertices.data(), vertices.size(), sf::Triangles, states);
   cells.clear();
 }
 
-void CellBatch::addCellQuads(const Cell &cell) {
+void CellBatch::addCellQuads(const CharacterCell &cell) {
   sf::Vector2f background_corner = cell.pixel + background_offset;
   addQuad({background_corner, background_corner + background_size}, {OPAQUE_TEXEL, OPAQUE_TEXEL},
           background_color);

@@ -8,7 +8,7 @@
 namespace tq {
 
 // One queued character: the top-left pixel of its cell, its character and its colour.
-struct Cell {
+struct CharacterCell {
   sf::Vector2f pixel;
   sf::Uint32 codepoint;
   sf::Color color;
@@ -23,8 +23,8 @@ public:
   // The horizontal scale that keeps every printable character's glyph whole in its cell.
   float getGlyphScale() const { return glyph_scale; }
 
-  void add(const Cell &cell) { cells.push_back(cell); }
-  const std::vector<Cell> &getCells() const { return cells; }
+  void add(const CharacterCell &cell) { cells.push_back(cell); }
+  const std::vector<CharacterCell> &getCells() const { return cells; }
   // Draws the queued cells in one call and empties the queue; the memory is kept for the next.
   void draw(sf::RenderTarget &target);
   void clear() { cells.clear(); }
@@ -35,10 +35,10 @@ private:
     sf::Vector2f bottom_right;
   };
   float fitGlyphs(float left_limit, float right_limit) const;
-  void addCellQuads(const Cell &cell);
+  void addCellQuads(const CharacterCell &cell);
   void addQuad(Corners area, Corners texture_area, sf::Color color);
 
-  std::vector<Cell> cells;
+  std::vector<CharacterCell> cells;
   std::vector<sf::Vertex> vertices;
   const sf::Font *p_font = nullptr;
   unsigned int character_size = 0;

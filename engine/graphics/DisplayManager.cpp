@@ -193,8 +193,8 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char red, unsigne
                                      "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",
                                      view.getX(), view.getY(), pixel.getX(), pixel.getY());
 
-  cells.add(Cell{sf::Vector2f(pixel.getX(), pixel.getY()), sf::String(ch, std::locale())[0],
-                 sf::Color(red, green, blue, 255)});
+  cells.add(CharacterCell{sf::Vector2f(pixel.getX(), pixel.getY()),
+                          sf::String(ch, std::locale())[0], sf::Color(red, green, blue, 255)});
   return 0;
 }
 

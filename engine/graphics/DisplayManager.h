@@ -56,7 +56,7 @@ public:
   const sf::Font &getFont() const { return font; }
   float getGlyphScale() const { return cells.getGlyphScale(); }
   // The cells drawn since the window was last drawn into, in call order.
-  const std::vector<Cell> &getQueuedCells() const { return cells.getCells(); }
+  const std::vector<CharacterCell> &getQueuedCells() const { return cells.getCells(); }
 
 private:
   DisplayManager();

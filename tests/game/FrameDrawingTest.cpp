@@ -45,7 +45,7 @@ protected:
   }
 
   // The world drawn as the game loop draws it, and the cells that drawing queued.
-  sf::Image drawWorld(std::vector<tq::Cell> &cells) {
+  sf::Image drawWorld(std::vector<tq::CharacterCell> &cells) {
     sf::RenderWindow &window = *tq::DisplayManager::getInstance().getWindow();
     window.clear();
     tq::WorldManager::getInstance().draw();
@@ -53,7 +53,7 @@ protected:
     return testing_support::screenshot(*tq::DisplayManager::getInstance().getWindow());
   }
 
-  sf::Image drawCellByCell(const std::vector<tq::Cell> &cells) {
+  sf::Image drawCellByCell(const std::vector<tq::CharacterCell> &cells) {
     sf::RenderWindow &window = *tq::DisplayManager::getInstance().getWindow();
     window.clear();
     testing_support::PlainCellDrawing().draw(window, cells);
@@ -61,7 +61,7 @@ protected:
   }
 
   void expectSameAsCellByCell() {
-    std::vector<tq::Cell> cells;
+    std::vector<tq::CharacterCell> cells;
     sf::Image batched = drawWorld(cells);
     EXPECT_GT(cells.size(), 50u);
     EXPECT_TRUE(testing_support::isSamePicture(batched, drawCellByCell(cells)));

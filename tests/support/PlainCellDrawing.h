@@ -30,7 +30,7 @@ public:
   }
 
   // The cell's background a tenth of a cell left and a fifth below its corner, then its text.
-  void draw(sf::RenderTarget &target, const tq::Cell &cell) {
+  void draw(sf::RenderTarget &target, const tq::CharacterCell &cell) {
     rectangle.setPosition(cell.pixel.x - tq::charWidth() / 10, cell.pixel.y + tq::charHeight() / 5);
     target.draw(rectangle);
     text.setString(sf::String(cell.codepoint));
@@ -39,8 +39,8 @@ public:
     target.draw(text);
   }
 
-  void draw(sf::RenderTarget &target, const std::vector<tq::Cell> &cells) {
-    for (const tq::Cell &cell : cells)
+  void draw(sf::RenderTarget &target, const std::vector<tq::CharacterCell> &cells) {
+    for (const tq::CharacterCell &cell : cells)
       draw(target, cell);
   }
 

@@ -118,15 +118,15 @@ protected:
     return draw(frame, [this](const Drawing &drawing) { plain->draw(*window(), cellOf(drawing)); });
   }
 
-  static Cell cellOf(const Drawing &drawing) {
+  static CharacterCell cellOf(const Drawing &drawing) {
     Vector pixel = spacesToPixels(worldToView(drawing.world_pos));
     sf::Color color = drawing.channels;
     if (!drawing.by_channels) {
       color = sf::Color::White;
       colorToRGB(drawing.color, color.r, color.g, color.b);
     }
-    return Cell{sf::Vector2f(pixel.getX(), pixel.getY()), static_cast<sf::Uint32>(drawing.ch),
-                color};
+    return CharacterCell{sf::Vector2f(pixel.getX(), pixel.getY()),
+                         static_cast<sf::Uint32>(drawing.ch), color};
   }
 
   std::unique_ptr<PlainCellDrawing> plain;

@@ -1,4 +1,5 @@
 # Two entry points: `make play` and `make test`. Both install what is missing first.
+# `make bench` runs the benchmarks on a private X server, for those that draw into a window.
 JOBS := $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
@@ -23,7 +24,8 @@ test: deps
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
-	@for b in build/bench/bench/*_bench; do echo "== $$b"; $$b; done
+	ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+	  sh -c 'for b in build/bench/bench/*_bench; do echo "== $$b"; $$b; done'
 
 clean:
 	rm -rf build

@@ -31,6 +31,7 @@
 #include "world/WorldManager.h"
 
 #include "graphics/Animation.h"
+#include "graphics/CellBatch.h"
 #include "graphics/Color.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/Firework.h"
@@ -43,6 +44,7 @@
 #include "graphics/spriteFile.h"
 #include "graphics/ViewObject.h"
 
+#include "input/HeldInput.h"
 #include "input/InputManager.h"
 
 #include "audio/Music.h"

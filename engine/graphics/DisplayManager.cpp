@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <malloc.h>
 #include <new>
 #include <utility>
 
@@ -17,6 +18,8 @@ namespace tq {
 namespace {
 
 const int WINDOW_BITS_PER_PIXEL = 32;
+// Freed heap the allocator keeps instead of handing it back to the system.
+const int KEPT_FREE_HEAP = 64 * 1024 * 1024;
 
 // A connection to the X server held while SFML opens its own: SFML aborts the process when it
 // cannot reach the server, and a server whose only client leaves may reset and refuse the next.
@@ -93,6 +96,12 @@ int DisplayManager::openWindow() {
     return -1;
   }
 
+  // The graphics driver allocates and frees large buffers for every frame it draws. By default
+  // the allocator hands the top of the heap back to the system after each frame and takes it
+  // again in the next, which costs ten times the page faults of keeping it (the title alone:
+  // about 100,000 faults in ten seconds against 10,000).
+  mallopt(M_TRIM_THRESHOLD, KEPT_FREE_HEAP);
+
   sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
   log_manager.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
                        static_cast<int>(desktop.width), static_cast<int>(desktop.height));
@@ -139,6 +148,10 @@ int DisplayManager::prepareCharacter() {
   p_text->setCharacterSize(characterSize(config.getFontScale() * smaller_side));
   window_background_color = colorToSFML(static_cast<Color>(config.getWindowBackgroundColor()));
   p_rectangle->setFillColor(window_background_color);
+  // The cell's background sits a tenth of a cell left and a fifth of a cell below its corner,
+  // where the font's glyphs actually fall.
+  p_rectangle->setPosition(-charWidth() / 10, charHeight() / 5);
+  cells.setTemplates(*p_rectangle, *p_text, charWidth());
   return 0;
 }
 
@@ -147,6 +160,7 @@ void DisplayManager::shutDown() {
     p_window->close();
     p_window.reset();
   }
+  cells.clear();
   p_text.reset();
   p_rectangle.reset();
   Manager::shutDown();
@@ -179,15 +193,8 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char red, unsigne
                                      "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",
                                      view.getX(), view.getY(), pixel.getX(), pixel.getY());
 
-  // The cell's background sits a tenth of a cell left and a fifth of a cell below its corner,
-  // where the font's glyphs actually fall.
-  p_rectangle->setPosition(pixel.getX() - charWidth() / 10, pixel.getY() + charHeight() / 5);
-  p_window->draw(*p_rectangle);
-
-  p_text->setString(sf::String(ch, std::locale()));
-  p_text->setPosition(pixel.getX(), pixel.getY());
-  p_text->setFillColor(sf::Color(red, green, blue, 255));
-  p_window->draw(*p_text);
+  cells.add(CharacterCell{sf::Vector2f(pixel.getX(), pixel.getY()),
+                          sf::String(ch, std::locale())[0], sf::Color(red, green, blue, 255)});
   return 0;
 }
 
@@ -220,9 +227,16 @@ int DisplayManager::swapBuffers() {
   if (!p_window)
     return -1;
   // What was drawn during the previous step is shown before the buffer is cleared for this one.
+  cells.draw(*p_window);
   p_window->display();
   p_window->clear(window_background_color);
   return 0;
+}
+
+sf::RenderWindow *DisplayManager::getWindow() {
+  if (p_window)
+    cells.draw(*p_window);
+  return p_window.get();
 }
 
 void colorToRGB(Color color, unsigned char &red, unsigned char &green, unsigned char &blue) {

@@ -1,13 +1,16 @@
 #pragma once
-// The desktop window drawn as a grid of coloured character cells. Owns the window, the font and
-// the one rectangle and one text reused for every character; headless, it owns no window at all.
+// The desktop window drawn as a grid of coloured character cells. Owns the window, the font, the
+// rectangle and text that every cell copies, and the batch of cells queued for the window since it
+// was last drawn into; headless, it owns no window at all.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SFML/Graphics.hpp>
 
-#include "graphics/Color.h"
 #include "core/Manager.h"
+#include "graphics/CellBatch.h"
+#include "graphics/Color.h"
 #include "world/Vector.h"
 
 namespace tq {
@@ -30,7 +33,8 @@ public:
   void shutDown() override;
 
   // Draws one character at a world position: its background cell, then the character itself.
-  // -1 when not started, headless or without a window.
+  // The cell is queued and reaches the window, in call order, with the next swap or the next
+  // call of getWindow. -1 when not started, headless or without a window.
   int drawCh(Vector world_pos, char ch, Color color);
   int drawCh(Vector world_pos, char ch, unsigned char red, unsigned char green, unsigned char blue);
   // Draws a string along one row, left-justified, centred or right-justified on the position.
@@ -44,8 +48,15 @@ public:
   // The window size in pixels (0 before start-up).
   int getHorizontalPixels() const { return window_horizontal_pixels; }
   int getVerticalPixels() const { return window_vertical_pixels; }
-  // Null when headless or not started.
-  sf::RenderWindow *getWindow() const { return p_window.get(); }
+  // Null when headless or not started. The cells queued so far are drawn into the window first,
+  // so that whatever the caller draws or reads comes after them.
+  sf::RenderWindow *getWindow();
+  // The font every character is drawn with, and the horizontal scale that keeps its glyphs whole
+  // inside their cells (1 when they fit as they are).
+  const sf::Font &getFont() const { return font; }
+  float getGlyphScale() const { return cells.getGlyphScale(); }
+  // The cells drawn since the window was last drawn into, in call order.
+  const std::vector<CharacterCell> &getQueuedCells() const { return cells.getCells(); }
 
 private:
   DisplayManager();
@@ -61,6 +72,7 @@ private:
   std::unique_ptr<sf::RectangleShape> p_rectangle;
   sf::Color window_background_color;
   std::unique_ptr<sf::Text> p_text;
+  CellBatch cells;
 };
 
 // The channels of a colour; CUSTOM and unsupported values leave the outputs untouched.

@@ -101,18 +101,6 @@ Vector pixelsToCells(int x, int y) {
   return pixelsToSpaces(Vector(static_cast<float>(x), static_cast<float>(y)));
 }
 
-// Only the right button is read from the event; left and middle come from the live state.
-Mouse::Button clickedButton(const sf::Event::MouseButtonEvent &button_event) {
-  Mouse::Button button = Mouse::UNDEFINED_MOUSE_BUTTON;
-  if (button_event.button == sf::Mouse::Right)
-    button = Mouse::RIGHT;
-  if (sf::Mouse::isButtonPressed(sf::Mouse::Left))
-    button = Mouse::LEFT;
-  if (sf::Mouse::isButtonPressed(sf::Mouse::Middle))
-    button = Mouse::MIDDLE;
-  return button;
-}
-
 } // namespace
 
 InputManager::InputManager() {
@@ -162,6 +150,7 @@ int InputManager::prepareWindow() {
   }
   // A held key must report one press, then held-key events, not a stream of repeats.
   p_window->setKeyRepeatEnabled(false);
+  held_input.open(*p_window);
   log_manager.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
   return 0;
 }
@@ -173,6 +162,7 @@ void InputManager::shutDown() {
     p_window->setKeyRepeatEnabled(true);
     log_manager.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
   }
+  held_input.close();
   Manager::shutDown();
   log_manager.writeLog(5, "InputManager::shutDown(): successfully stopped.");
 }
@@ -186,10 +176,12 @@ void InputManager::getInput() {
         "InputManager::getInput(): DisplayManager unexpectedly returned null window!");
     return;
   }
+  // Buttons and keys are read at most once each in a step, when first asked about.
+  held_input.forget();
   // A closed window ends the game at once: nothing more is read or sent this step.
   if (!sendQueuedEvents(*p_window))
     return;
-  sendHeldButtons(*p_window);
+  sendHeldButtons();
   sendHeldKeys();
 }
 
@@ -237,8 +229,20 @@ void InputManager::sendMouse(EventMouseAction action, Mouse::Button button, Vect
   onEvent(&mouse_event);
 }
 
-void InputManager::sendHeldButtons(const sf::Window &window) {
-  const sf::Vector2i pointer = sf::Mouse::getPosition(window);
+// Only the right button is read from the event; left and middle come from the live state.
+Mouse::Button InputManager::clickedButton(const sf::Event::MouseButtonEvent &button_event) {
+  Mouse::Button button = Mouse::UNDEFINED_MOUSE_BUTTON;
+  if (button_event.button == sf::Mouse::Right)
+    button = Mouse::RIGHT;
+  if (held_input.isButtonDown(sf::Mouse::Left))
+    button = Mouse::LEFT;
+  if (held_input.isButtonDown(sf::Mouse::Middle))
+    button = Mouse::MIDDLE;
+  return button;
+}
+
+void InputManager::sendHeldButtons() {
+  const sf::Vector2i pointer = held_input.pointerPosition();
   // One event goes out per held button; only its button changes between sends.
   EventMouse held_event;
   held_event.setMouseAction(PRESSED);
@@ -249,7 +253,7 @@ void InputManager::sendHeldButtons(const sf::Window &window) {
       {sf::Mouse::Middle, Mouse::MIDDLE},
   };
   for (const auto &[sfml_button, engine_button] : buttons) {
-    if (sf::Mouse::isButtonPressed(sfml_button)) {
+    if (held_input.isButtonDown(sfml_button)) {
       held_event.setMouseButton(engine_button);
       onEvent(&held_event);
     }
@@ -258,7 +262,7 @@ void InputManager::sendHeldButtons(const sf::Window &window) {
 
 void InputManager::sendHeldKeys() {
   for (sf::Keyboard::Key code : HELD_KEYS) {
-    if (sf::Keyboard::isKeyPressed(code)) {
+    if (held_input.isKeyDown(code)) {
       EventKeyboard held_event;
       held_event.setKey(toEngineKey(code));
       held_event.setKeyboardAction(KEY_DOWN);

@@ -8,6 +8,7 @@
 #include "core/EventKeyboard.h"
 #include "core/EventMouse.h"
 #include "core/Manager.h"
+#include "input/HeldInput.h"
 
 namespace tq {
 
@@ -37,8 +38,11 @@ private:
   bool sendQueuedEvents(sf::Window &window);
   void sendKey(sf::Event::KeyEvent key_event, EventKeyboardAction action);
   void sendMouse(EventMouseAction action, Mouse::Button button, Vector position);
-  void sendHeldButtons(const sf::Window &window);
+  Mouse::Button clickedButton(const sf::Event::MouseButtonEvent &button_event);
+  void sendHeldButtons();
   void sendHeldKeys();
+
+  HeldInput held_input;
 };
 
 } // namespace tq

@@ -12,6 +12,10 @@
 #include "WindowTestSupport.h"
 #include "world/WorldManager.h"
 
+// Last: Xlib's macros (None, True, ...) clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 using namespace tq;
 using testing_support::cellArea;
 using testing_support::countPixels;
@@ -279,6 +283,51 @@ TEST_F(DisplayWindow, StringsAreJustifiedAroundThePosition) {
       EXPECT_EQ(drawn, cell >= c.first_cell && cell <= last_cell) << "cell " << cell;
     }
   }
+}
+
+// The strong red pixels the X server shows in the window's cell: what was presented, not what is
+// being drawn for the next frame.
+int shownReddishPixels(unsigned long window, PixelArea cell) {
+  Display *p_display = XOpenDisplay(nullptr);
+  if (!p_display)
+    return -1;
+  int count = 0;
+  XImage *p_image = XGetImage(p_display, window, cell.left, cell.top,
+                              static_cast<unsigned>(cell.right - cell.left),
+                              static_cast<unsigned>(cell.bottom - cell.top), AllPlanes, ZPixmap);
+  for (int y = 0; p_image && y < p_image->height; y++)
+    for (int x = 0; x < p_image->width; x++) {
+      unsigned long pixel = XGetPixel(p_image, x, y);
+      sf::Color color(static_cast<sf::Uint8>((pixel & p_image->red_mask) >> 16),
+                      static_cast<sf::Uint8>((pixel & p_image->green_mask) >> 8),
+                      static_cast<sf::Uint8>(pixel & p_image->blue_mask));
+      count += isReddish(color) ? 1 : 0;
+    }
+  if (p_image)
+    XDestroyImage(p_image);
+  XCloseDisplay(p_display);
+  return count;
+}
+
+TEST_F(DisplayWindow, SwapBuffersPresentsTheQueuedCells) {
+  DisplayManager &display = DisplayManager::getInstance();
+  ASSERT_EQ(display.drawCh(Vector(5, 3), 'X', RED), 0);
+  ASSERT_EQ(display.drawCh(Vector(6, 3), 'Y', GREEN), 0);
+  EXPECT_EQ(display.getQueuedCells().size(), 2u);
+  ASSERT_EQ(display.swapBuffers(), 0);
+  EXPECT_TRUE(display.getQueuedCells().empty());
+
+  // The server takes the presented frame in its own time.
+  unsigned long handle = window()->getSystemHandle();
+  int shown = 0;
+  for (int attempt = 0; attempt < 100 && shown <= 20; attempt++) {
+    shown = shownReddishPixels(handle, cellArea(5, 3, 3));
+    if (shown <= 20)
+      sf::sleep(sf::milliseconds(10));
+  }
+  EXPECT_GT(shown, 20);
+  // The frame being drawn now starts empty.
+  EXPECT_EQ(countPixels(shot(), cellArea(5, 3, 3), isReddish), 0);
 }
 
 class BlueDisplayWindow : public testing_support::WindowTest {

@@ -8,17 +8,21 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "core/Config.h"
 #include "graphics/DisplayManager.h"
 #include "core/EventKeyboard.h"
 #include "core/EventMouse.h"
 #include "core/GameManager.h"
+#include "input/HeldInput.h"
 #include "input/InputManager.h"
 #include "core/LogManager.h"
 #include "world/Object.h"
@@ -28,6 +32,8 @@
 
 // Last: Xlib's macros (None, True, ...) clash with names in the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <X11/extensions/record.h>
 
 using namespace tq;
 using testing_support::readFile;
@@ -384,6 +390,176 @@ TEST_F(InputWindow, ClosingTheWindowEndsTheGameLoopAfterItsStep) {
   settle();
   GameManager::getInstance().run();
   EXPECT_EQ(GameManager::getInstance().getStepCount(), 1);
+}
+
+// The requests that every client sends to the X server while recording, by major opcode, as the
+// server itself records them.
+class RequestRecording {
+public:
+  RequestRecording() : p_control(XOpenDisplay(nullptr)), p_data(XOpenDisplay(nullptr)), context(0) {
+    if (!p_control || !p_data)
+      return;
+    XRecordClientSpec clients = XRecordAllClients;
+    XRecordRange *p_range = XRecordAllocRange();
+    p_range->core_requests.first = 1;
+    p_range->core_requests.last = 127;
+    context = XRecordCreateContext(p_control, 0, &clients, 1, &p_range, 1);
+    XFree(p_range);
+    XSync(p_control, False);
+    XRecordEnableContextAsync(p_data, context, &RequestRecording::intercept,
+                              reinterpret_cast<XPointer>(this));
+    processUntil(started);
+  }
+  ~RequestRecording() {
+    if (context)
+      XRecordFreeContext(p_control, context);
+    for (Display *p_display : {p_control, p_data})
+      if (p_display)
+        XCloseDisplay(p_display);
+  }
+  RequestRecording(const RequestRecording &) = delete;
+  RequestRecording &operator=(const RequestRecording &) = delete;
+
+  bool isRecording() const { return started; }
+
+  // Ends the recording once the server has handed over everything it recorded.
+  std::map<int, int> finish() {
+    XRecordDisableContext(p_control, context);
+    XSync(p_control, False);
+    processUntil(ended);
+    return requests;
+  }
+
+private:
+  void processUntil(const bool &done) {
+    for (int i = 0; i < 500 && !done; i++) {
+      XRecordProcessReplies(p_data);
+      if (!done)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  static void intercept(XPointer closure, XRecordInterceptData *p_data) {
+    auto *p_self = reinterpret_cast<RequestRecording *>(closure);
+    if (p_data->category == XRecordStartOfData)
+      p_self->started = true;
+    else if (p_data->category == XRecordEndOfData)
+      p_self->ended = true;
+    else if (p_data->category == XRecordFromClient && p_data->data_len > 0)
+      p_self->requests[p_data->data[0]]++;
+    XRecordFreeData(p_data);
+  }
+
+  Display *p_control;
+  Display *p_data;
+  XRecordContext context;
+  bool started = false;
+  bool ended = false;
+  std::map<int, int> requests;
+};
+
+TEST_F(InputWindow, OnePollAsksTheServerForTheKeyMapOnceAndForThePointerOnce) {
+  // A click queued, the left button and two keys held: a step with every kind of question.
+  buttonDown(1, sf::Mouse::Left);
+  keyDown("a", sf::Keyboard::A);
+  keyDown("Up", sf::Keyboard::Up);
+  RequestRecording recording;
+  ASSERT_TRUE(recording.isRecording());
+  std::vector<Seen> seen = step();
+  std::map<int, int> requests = recording.finish();
+
+  const std::vector<Seen> expected = {
+      mouse(CLICKED, Mouse::LEFT, pixelsToSpaces(Vector(1, 1))),
+      key(KEY_PRESSED, Keyboard::A),
+      key(KEY_PRESSED, Keyboard::UP_ARROW),
+      mouse(PRESSED, Mouse::LEFT, pixelsToSpaces(Vector(1, 1))),
+      key(KEY_DOWN, Keyboard::UP_ARROW),
+      key(KEY_DOWN, Keyboard::A),
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(requests[X_QueryKeymap], 1);
+  EXPECT_EQ(requests[X_QueryPointer], 1);
+  keyUp("Up", sf::Keyboard::Up);
+  keyUp("a", sf::Keyboard::A);
+  buttonUp(1, sf::Mouse::Left);
+}
+
+// Every key polled for holding, by the name X gives its symbol.
+struct HeldKeyName {
+  sf::Keyboard::Key key;
+  std::string x_name;
+};
+
+std::vector<HeldKeyName> heldKeyNames() {
+  std::vector<HeldKeyName> names = {
+      {sf::Keyboard::Up, "Up"},
+      {sf::Keyboard::Down, "Down"},
+      {sf::Keyboard::Left, "Left"},
+      {sf::Keyboard::Right, "Right"},
+      {sf::Keyboard::Space, "space"},
+      {sf::Keyboard::Enter, "Return"},
+      {sf::Keyboard::Tab, "Tab"},
+      {sf::Keyboard::Escape, "Escape"},
+      {sf::Keyboard::Pause, "Pause"},
+      {sf::Keyboard::Subtract, "KP_Subtract"},
+      {sf::Keyboard::Add, "KP_Add"},
+      {sf::Keyboard::Tilde, "grave"},
+      {sf::Keyboard::Period, "period"},
+      {sf::Keyboard::Comma, "comma"},
+      {sf::Keyboard::Slash, "slash"},
+      {sf::Keyboard::Equal, "equal"},
+      {sf::Keyboard::Backslash, "backslash"},
+      {sf::Keyboard::Multiply, "KP_Multiply"},
+      {sf::Keyboard::Quote, "apostrophe"},
+      {sf::Keyboard::Semicolon, "semicolon"},
+      {sf::Keyboard::LControl, "Control_L"},
+      {sf::Keyboard::RControl, "Control_R"},
+      {sf::Keyboard::LShift, "Shift_L"},
+      {sf::Keyboard::RShift, "Shift_R"},
+      {sf::Keyboard::Backspace, "BackSpace"},
+  };
+  for (int i = 0; i < 10; i++)
+    names.push_back(
+        {static_cast<sf::Keyboard::Key>(sf::Keyboard::F1 + i), "F" + std::to_string(i + 1)});
+  for (int i = 0; i < 26; i++)
+    names.push_back({static_cast<sf::Keyboard::Key>(sf::Keyboard::A + i),
+                     std::string(1, static_cast<char>('a' + i))});
+  for (int i = 0; i < 10; i++)
+    names.push_back({static_cast<sf::Keyboard::Key>(sf::Keyboard::Num0 + i), std::to_string(i)});
+  return names;
+}
+
+TEST_F(InputWindow, HeldKeysAndButtonsAnswerAsSfmlsQuestionsOneByOne) {
+  HeldInput held_input;
+  held_input.open(*DisplayManager::getInstance().getWindow());
+  const std::vector<HeldKeyName> names = heldKeyNames();
+  ASSERT_EQ(names.size(), 71u);
+  auto expectSameKeys = [&](const std::string &held) {
+    held_input.forget();
+    for (const HeldKeyName &name : names)
+      EXPECT_EQ(held_input.isKeyDown(name.key), sf::Keyboard::isKeyPressed(name.key))
+          << name.x_name << " while " << held << " is held";
+  };
+  for (const HeldKeyName &name : names) {
+    keyDown(name.x_name, name.key);
+    expectSameKeys(name.x_name);
+    keyUp(name.x_name, name.key);
+  }
+  expectSameKeys("nothing");
+
+  const std::pair<int, sf::Mouse::Button> buttons[] = {
+      {1, sf::Mouse::Left}, {2, sf::Mouse::Middle}, {3, sf::Mouse::Right}};
+  moveTo(40, 70);
+  for (const auto &[x_button, button] : buttons) {
+    buttonDown(x_button, button);
+    held_input.forget();
+    for (const auto &[unused, asked] : buttons)
+      EXPECT_EQ(held_input.isButtonDown(asked), sf::Mouse::isButtonPressed(asked))
+          << "button " << x_button << " held, button " << asked << " asked";
+    EXPECT_EQ(held_input.pointerPosition(),
+              sf::Mouse::getPosition(*DisplayManager::getInstance().getWindow()));
+    buttonUp(x_button, button);
+  }
 }
 
 TEST(InputManager, StartsAndStopsBetweenDisplayAndResourcesTurningKeyRepeatOffAndOn) {

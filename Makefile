@@ -1,10 +1,13 @@
 # Two entry points: `make play` and `make test`. Both install what is missing first.
 # `make bench` runs the benchmarks on a private X server, for those that draw into a window.
+# `make examples` builds the example games into build/release/examples; `make install` installs
+# the engine, its headers, its CMake and pkg-config files and tq-sprite under PREFIX.
 JOBS := $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
+PREFIX ?= /usr/local
 
-.PHONY: play test deps build bench clean
+.PHONY: play test deps build examples install bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -20,6 +23,13 @@ test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DTQ_SANITIZE=ON -DTQ_BUILD_TESTS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	scripts/run-tests.sh $(TEST_DIR)
+
+examples: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DTQ_BUILD_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target examples
+
+install: build
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
 
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=ON

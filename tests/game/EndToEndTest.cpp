@@ -1,299 +1,28 @@
 // The real game executable in a real window: the title gives way to a room on a key press, the hero
 // walks while an arrow key is held, the far walls come into view, the pause key holds the game, and
 // closing the window ends the run cleanly.
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-// After gtest: Xlib's macros (None, Bool, Status) would break gtest's headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
+#include "ProgramTestSupport.h"
 #include "TestSupport.h"
 
-using testing_support::readFile;
-using testing_support::TempDir;
+using namespace testing_support;
 
 namespace {
 
 const char *const GAME = TQ_BINARY_DIR "/dungeon";
 
-void pause(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-// A screenshot as 8-bit RGB pixels.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-
-  bool is(int x, int y, unsigned char r, unsigned char g, unsigned char b) const {
-    size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return rgb[i] == r && rgb[i + 1] == g && rgb[i + 2] == b;
-  }
-};
-
-// Of the whole screen, or of the window of that id alone.
-Picture screenshot(const TempDir &dir, const std::string &window = "root") {
-  std::string file = dir.file("shot.ppm");
-  std::string command = "import -window " + window + " -depth 8 ppm:" + file + " 2>/dev/null";
-  Picture picture;
-  if (std::system(command.c_str()) != 0) {
-    return picture;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string magic;
-  int max_value = 0;
-  in >> magic >> picture.width >> picture.height >> max_value;
-  in.get();
-  if (magic != "P6" || max_value != 255) {
-    return Picture();
-  }
-  picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-  in.read(reinterpret_cast<char *>(picture.rgb.data()),
-          static_cast<std::streamsize>(picture.rgb.size()));
-  return picture;
-}
-
-// Pixels of exactly that colour, and their mean column and row.
-struct ColourMass {
-  long count = 0;
-  double mean_x = 0;
-  double mean_y = 0;
-};
-
-// Within the columns [left, right) and the rows [top, bottom) of the picture, or all of it.
-ColourMass mass(const Picture &picture, unsigned char r, unsigned char g, unsigned char b,
-                int left = 0, int top = 0, int right = -1, int bottom = -1) {
-  ColourMass result;
-  double sum_x = 0;
-  double sum_y = 0;
-  for (int y = top; y < (bottom < 0 ? picture.height : bottom); y++) {
-    for (int x = left; x < (right < 0 ? picture.width : right); x++) {
-      if (picture.is(x, y, r, g, b)) {
-        result.count++;
-        sum_x += x;
-        sum_y += y;
-      }
-    }
-  }
-  result.mean_x = result.count ? sum_x / result.count : 0;
-  result.mean_y = result.count ? sum_y / result.count : 0;
-  return result;
-}
-
-// An X server of the test's own, so that no other test's windows take the keyboard focus.
-class PrivateXServer {
+// The game started from the repository root, with its own configuration file unless
+// `config_file` names another.
+class GameProcess : public ChildProgram {
 public:
-  PrivateXServer() {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) {
-      return;
-    }
-    pid = fork();
-    if (pid == 0) {
-      close(pipe_fds[0]);
-      int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      std::string fd = std::to_string(pipe_fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp", static_cast<char *>(nullptr));
-      _exit(127);
-    }
-    close(pipe_fds[1]);
-    // The server writes its display number and a newline once it is ready.
-    std::string number;
-    char c;
-    while (pid > 0 && read(pipe_fds[0], &c, 1) == 1 && c != '\n') {
-      number += c;
-    }
-    close(pipe_fds[0]);
-    if (!number.empty()) {
-      display = ":" + number;
-    }
-  }
-
-  ~PrivateXServer() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-
-  std::string display;
-
-private:
-  pid_t pid = -1;
-};
-
-// The game's window on the X server, found by its title.
-class GameWindow {
-public:
-  GameWindow() : display(XOpenDisplay(nullptr)) {}
-  ~GameWindow() {
-    if (display) {
-      XCloseDisplay(display);
-    }
-  }
-
-  bool connected() const { return display != nullptr; }
-
-  bool find(const std::string &title, int timeout_ms) {
-    for (int waited = 0; waited < timeout_ms; waited += 100) {
-      window = search(DefaultRootWindow(display), title);
-      if (window) {
-        return true;
-      }
-      pause(100);
-    }
-    return false;
-  }
-
-  std::string id() const { return std::to_string(window); }
-
-  // Asks the window to close, as a window manager does when its close button is clicked.
-  void close() {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-  }
-
-private:
-  Window search(Window parent, const std::string &title) {
-    char *name = nullptr;
-    if (XFetchName(display, parent, &name) && name) {
-      bool found = title == name;
-      XFree(name);
-      if (found) {
-        return parent;
-      }
-    }
-    Window root_return, parent_return;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count)) {
-      return 0;
-    }
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; i++) {
-      found = search(children[i], title);
-    }
-    if (children) {
-      XFree(children);
-    }
-    return found;
-  }
-
-  Display *display;
-  Window window = 0;
-};
-
-// A private X server, set as the display for the test and the game it starts, and a connection to
-// it in which to find the game's window.
-struct XSession {
-  PrivateXServer server;
-  testing_support::ScopedEnv display{"DISPLAY", server.display};
-  GameWindow x;
-
-  // Why the session cannot be used, or empty when it can.
-  std::string problem() const {
-    if (server.display.empty()) {
-      return "Xvfb did not start";
-    }
-    return x.connected() ? "" : "no X display";
-  }
-};
-
-int run(const std::string &command) {
-  return std::system(command.c_str());
-}
-
-// The game started from the repository root with its log in `log_file`; killed if the test
-// leaves before it has ended.
-class GameProcess {
-public:
-  // The game's own configuration file unless `config_file` names another.
   GameProcess(const std::string &log_file, const std::string &stderr_file,
               const std::string &config_file = "")
-      : pid(fork()) {
-    if (pid == 0) {
-      if (chdir(TQ_SOURCE_DIR) != 0) {
-        _exit(127);
-      }
-      setenv("TARQUEL_LOG", log_file.c_str(), 1);
-      if (!config_file.empty()) {
-        setenv("TARQUEL_CONFIG", config_file.c_str(), 1);
-      }
-      setenv("LD_PRELOAD", TQ_KEEP_LIBRARIES, 1);
-      // The sanitizer runtime comes after the preloaded library, which is fine here. The leak
-      // check at exit must not follow the thread-local storage of the graphics and audio drivers'
-      // threads, which it cannot read safely once they are gone.
-      std::string asan_options = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-      asan_options += ":verify_asan_link_order=0:intercept_tls_get_addr=0";
-      setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
-      if (!freopen(stderr_file.c_str(), "w", stderr)) {
-        _exit(127);
-      }
-      execl(GAME, GAME, static_cast<char *>(nullptr));
-      _exit(127);
-    }
-  }
-
-  ~GameProcess() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-
-  bool started() const { return pid > 0; }
-
-  // Waits for the game to end; its exit status, or -1 if it had to be killed.
-  int waitForExit(int timeout_ms) {
-    for (int waited = 0; waited < timeout_ms; waited += 100) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      pause(100);
-    }
-    return -1;
-  }
-
-private:
-  pid_t pid;
+      : ChildProgram(GAME, {}, TQ_SOURCE_DIR, log_file, stderr_file, config_file) {}
 };
-
-std::vector<std::string> errorLines(const std::string &log) {
-  std::vector<std::string> found;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("Error") != std::string::npos || line.find("error") != std::string::npos) {
-      found.push_back(line);
-    }
-  }
-  return found;
-}
 
 const unsigned char YELLOW[] = {255, 255, 0};
 const unsigned char GREEN[] = {0, 255, 0};
@@ -325,18 +54,6 @@ long inLastColumn(const Picture &picture, const unsigned char colour[3], int row
       .count;
 }
 
-// Takes screenshots until `done` holds for one; that one, or the last taken after `timeout_ms`.
-template <typename Condition>
-Picture screenshotWhen(const TempDir &dir, const std::string &window, int timeout_ms,
-                       Condition done) {
-  Picture picture = screenshot(dir, window);
-  for (int waited = 0; waited < timeout_ms && !done(picture); waited += 200) {
-    pause(200);
-    picture = screenshot(dir, window);
-  }
-  return picture;
-}
-
 // The game's configuration with a fixed random seed, written into `dir`.
 std::string configWithSeed(const TempDir &dir, int seed) {
   std::string config = readFile(std::string(TQ_SOURCE_DIR) + "/tq-config.txt");
@@ -347,7 +64,7 @@ std::string configWithSeed(const TempDir &dir, int seed) {
   }
   config.replace(at, clock_seed.size(), "random_seed:" + std::to_string(seed) + ",");
   std::string file = dir.file("seeded-config.txt");
-  testing_support::writeFile(file, config);
+  writeFile(file, config);
   return file;
 }
 
@@ -360,7 +77,7 @@ const int SEED_WITH_A_CLEAR_WAY_ALONG_THE_TOP = 57;
 TEST(EndToEnd, KeyStartsTheGameArrowWalksTheHeroAndClosingEndsIt) {
   XSession session;
   ASSERT_EQ(session.problem(), "");
-  GameWindow &x = session.x;
+  ProgramWindow &x = session.x;
   TempDir dir;
   GameProcess game(dir.file("game.log"), dir.file("stderr.txt"));
   ASSERT_TRUE(game.started());
@@ -413,7 +130,7 @@ TEST(EndToEnd, KeyStartsTheGameArrowWalksTheHeroAndClosingEndsIt) {
 TEST(EndToEnd, RightWallShowsAtTheWindowsEdgeAndPOrEscapePausesAndResumes) {
   XSession session;
   ASSERT_EQ(session.problem(), "");
-  GameWindow &x = session.x;
+  ProgramWindow &x = session.x;
   TempDir dir;
   std::string config = configWithSeed(dir, SEED_WITH_A_CLEAR_WAY_ALONG_THE_TOP);
   ASSERT_FALSE(config.empty());

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs the built engine into a temporary prefix, then builds a copy of examples/hello outside
+# the tree twice: with CMake and find_package(Tarquel), and with the compiler and
+# `pkg-config --cflags --libs tarquel`. Both programs must start headless and end with 0.
+set -euo pipefail
+build_dir=${1:?usage: install-test.sh BUILD_DIR SOURCE_DIR}
+source_dir=${2:?usage: install-test.sh BUILD_DIR SOURCE_DIR}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Runs hello headless for a few steps in its data folder; it must end with 0 and a clean log.
+run_headless() {
+  local program=$1 data_dir=$2 log=$work/$3.log
+  printf 'headless:true,\n' >"$work/headless.txt"
+  (cd "$data_dir" && TARQUEL_CONFIG="$work/headless.txt" TARQUEL_LOG="$log" "$program" 10) ||
+    fail "$program ended with $?"
+  grep -q '\*\* Game engine stopped \*\*' "$log" || fail "$program did not stop the engine: $(cat "$log")"
+  if grep -i 'error' "$log"; then
+    fail "$program logged errors"
+  fi
+}
+
+cmake --install "$build_dir" --prefix "$prefix" >"$work/install.txt" ||
+  fail "install: $(cat "$work/install.txt")"
+for installed in include/tarquel/tarquel.h include/tarquel/world/Object.h \
+  lib/libtarquel.a lib/cmake/Tarquel/TarquelConfig.cmake lib/pkgconfig/tarquel.pc bin/tq-sprite; do
+  [[ -e "$prefix/$installed" ]] || fail "$installed not installed"
+done
+
+cp -r "$source_dir/examples/hello" "$work/hello"
+
+echo "== find_package(Tarquel)"
+cmake -S "$work/hello" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_BUILD_TYPE=Debug >"$work/configure.txt" || fail "configure: $(cat "$work/configure.txt")"
+cmake --build "$work/cmake-build" -j 2 >"$work/build.txt" || fail "build: $(cat "$work/build.txt")"
+run_headless "$work/cmake-build/hello" "$work/cmake-build" cmake
+
+echo "== pkg-config tarquel"
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs tarquel)
+# shellcheck disable=SC2086 # the flags are separate words
+c++ -std=c++17 "$work/hello/main.cpp" -o "$work/hello/hello" $flags || fail "c++ $flags"
+run_headless "$work/hello/hello" "$work/hello" pkg-config
+echo "both builds of hello linked, started headless and ended with 0"

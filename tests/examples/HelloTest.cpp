@@ -47,7 +47,8 @@ TEST(HelloExample, ArrowsFlyTheSaucerSpaceScoresAndEscapeQuits) {
   ColourMass after = saucer(dir, window);
   // A cell is 12.8 pixels wide; the saucer flies a cell a step.
   EXPECT_LT(after.mean_x - before.mean_x, -40) << "the saucer did not fly left";
-  EXPECT_NEAR(after.mean_y, before.mean_y, 1) << "the saucer left its row";
+  // A row is 32 pixels high; the two frames differ a little in where their pixels lie.
+  EXPECT_NEAR(after.mean_y, before.mean_y, 8) << "the saucer left its row";
 
   ASSERT_EQ(run("xdotool key space && xdotool key space && sleep 0.5 && xdotool key Escape"), 0);
   EXPECT_EQ(hello.waitForExit(30000), 0) << readFile(dir.file("stderr.txt"));

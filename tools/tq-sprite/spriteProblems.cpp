@@ -7,9 +7,10 @@
 
 namespace {
 
-// Lines that tell of the loader's progress, or repeat a problem already reported.
-const char *const NOT_PROBLEMS[] = {"Loading sprite '", "Opened file '", "' loaded.",
-                                    "' not loaded.", "No frame data to add."};
+// How the loader's messages that are not problems begin, once the writer's name is dropped: its
+// progress, and the repeat of a frame's problem already reported.
+const char *const NOT_PROBLEMS[] = {"Loading sprite '", "Opened file '", "Sprite '",
+                                    "Error! No frame data to add."};
 
 bool contains(const std::string &text, const std::string &part) {
   return text.find(part) != std::string::npos;
@@ -177,10 +178,10 @@ private:
   }
 
   void readMessage(const std::string &log_line) {
-    for (const char *not_problem : NOT_PROBLEMS)
-      if (contains(log_line, not_problem))
-        return;
     std::string message = withoutCaller(trim(log_line));
+    for (const char *not_problem : NOT_PROBLEMS)
+      if (beginsWith(message, not_problem))
+        return;
     bool is_warning = beginsWith(message, "Warning!");
     add(lineOfMessage(message, file), is_warning, withoutSeverity(message));
   }

@@ -27,11 +27,9 @@ ColourMass saucer(const TempDir &dir, const ProgramWindow &window) {
 } // namespace
 
 TEST(HelloExample, ArrowsFlyTheSaucerSpaceScoresAndEscapeQuits) {
-  PrivateXServer server;
-  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
-  ScopedEnv display("DISPLAY", server.display);
-  ProgramWindow window;
-  ASSERT_TRUE(window.connected()) << "no X display";
+  XSession session;
+  ASSERT_EQ(session.problem(), "");
+  ProgramWindow &window = session.x;
   TempDir dir;
   ChildProgram hello(std::string(HELLO_DIR) + "/hello", {}, HELLO_DIR, dir.file("hello.log"),
                      dir.file("stderr.txt"));

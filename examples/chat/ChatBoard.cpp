@@ -1,5 +1,7 @@
 #include "ChatBoard.h"
 
+#include <cstdlib>
+
 namespace {
 
 const int LEFT_MARGIN = 1;
@@ -152,4 +154,18 @@ int ChatBoard::draw() {
   result +=
       display_manager.drawString(prompt_at, PROMPT + typing + "_", tq::LEFT_JUSTIFIED, tq::WHITE);
   return result;
+}
+
+int startSide(const char *config_file) {
+  setenv(tq::CONFIG_ENVIRONMENT_VARIABLE, config_file, 0);
+  tq::GameManager &game_manager = tq::GameManager::getInstance();
+  tq::LogManager &log_manager = tq::LogManager::getInstance();
+  if (game_manager.startUp() != 0) {
+    log_manager.writeLog("Error starting game manager!");
+    game_manager.shutDown();
+    return -1;
+  }
+  // The conversation reaches the log as it happens.
+  log_manager.setFlush(true);
+  return 0;
 }

@@ -27,3 +27,7 @@ private:
   // The connection's index in the network manager, -1 while there is none.
   int connection = -1;
 };
+
+// Starts the engine for one side of the chat with its own settings (window title, log file),
+// unless TARQUEL_CONFIG names others. 0, or -1 after stopping the engine again.
+int startSide(const char *config_file);

@@ -1,7 +1,6 @@
 // Chat, the connecting side: connects to a chat server and talks with it. Type a line and press
 // Enter; it appears in both windows. Escape quits.
 //   chat-client [HOST [PORT]]   (127.0.0.1 and port 9876 by default)
-#include <cstdlib>
 #include <string>
 
 #include <tarquel/tarquel.h>
@@ -9,17 +8,10 @@
 #include "ChatBoard.h"
 
 int main(int argc, char *argv[]) {
-  // Each side has its own settings: window title and log file.
-  setenv(tq::CONFIG_ENVIRONMENT_VARIABLE, "client-config.txt", 0);
+  if (startSide("client-config.txt") != 0)
+    return 1;
   tq::GameManager &game_manager = tq::GameManager::getInstance();
   tq::LogManager &log_manager = tq::LogManager::getInstance();
-  if (game_manager.startUp() != 0) {
-    log_manager.writeLog("Error starting game manager!");
-    game_manager.shutDown();
-    return 1;
-  }
-  // The conversation reaches the log as it happens.
-  log_manager.setFlush(true);
   std::string host = argc > 1 ? argv[1] : "127.0.0.1";
   std::string port = argc > 2 ? argv[2] : tq::DEFAULT_PORT;
   // The board first: connecting sends it the connection's accept event.

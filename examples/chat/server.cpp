@@ -1,7 +1,6 @@
 // Chat, the serving side: listens on a port of this machine and talks with the one client that
 // connects. Type a line and press Enter; it appears in both windows. Escape quits.
 //   chat-server [PORT]   (port 9876 by default; 0 picks a free one, which the log names)
-#include <cstdlib>
 #include <string>
 
 #include <tarquel/tarquel.h>
@@ -9,17 +8,10 @@
 #include "ChatBoard.h"
 
 int main(int argc, char *argv[]) {
-  // Each side has its own settings: window title and log file.
-  setenv(tq::CONFIG_ENVIRONMENT_VARIABLE, "server-config.txt", 0);
+  if (startSide("server-config.txt") != 0)
+    return 1;
   tq::GameManager &game_manager = tq::GameManager::getInstance();
   tq::LogManager &log_manager = tq::LogManager::getInstance();
-  if (game_manager.startUp() != 0) {
-    log_manager.writeLog("Error starting game manager!");
-    game_manager.shutDown();
-    return 1;
-  }
-  // The conversation reaches the log as it happens.
-  log_manager.setFlush(true);
   tq::NetworkManager &network_manager = tq::NetworkManager::getInstance();
   std::string port = argc > 1 ? argv[1] : tq::DEFAULT_PORT;
   if (network_manager.listen(port) != 0) {

@@ -11,6 +11,7 @@
 #include "core/EventOut.h"
 #include "core/EventPath.h"
 #include "core/EventStep.h"
+#include "core/ErrorStreamLog.h"
 #include "core/EventView.h"
 #include "core/FramePacer.h"
 #include "core/GameManager.h"
@@ -47,6 +48,7 @@
 #include "input/HeldInput.h"
 #include "input/InputManager.h"
 
+#include "audio/audioDevice.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
 

@@ -2,13 +2,17 @@
 # Installs the Debian packages the build, the game and the tests need, and only those missing.
 set -euo pipefail
 
+# With the argument "fuzz", also what `make fuzz` needs: clang and its libFuzzer runtime.
 packages=(
   cmake make g++ pkg-config
-  libsfml-dev libx11-dev libxtst-dev
+  libsfml-dev libx11-dev libxtst-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth xdotool x11-apps imagemagick
 )
+if [[ ${1:-} == fuzz ]]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "audio/Music.h"
 
+#include "audio/audioDevice.h"
 #include "core/LogManager.h"
 
 namespace tq {
@@ -7,7 +8,11 @@ namespace tq {
 Music::Music() : label("[Undefined]") {}
 
 int Music::loadMusic(std::string filename) {
-  return music.openFromFile(filename) ? 0 : -1;
+  if (!audioDeviceAvailable())
+    return isReadableSoundFile(filename) ? 0 : -1;
+  if (!p_music)
+    p_music = std::make_unique<sf::Music>();
+  return p_music->openFromFile(filename) ? 0 : -1;
 }
 
 void Music::setLabel(std::string new_label) {
@@ -20,13 +25,16 @@ std::string Music::getLabel() const {
 
 void Music::play(bool loop) {
   LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
-  music.play();
-  music.setLoop(loop);
+  if (!p_music)
+    return;
+  p_music->play();
+  p_music->setLoop(loop);
 }
 
 void Music::stop() {
   LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music.");
-  music.stop();
+  if (p_music)
+    p_music->stop();
 }
 
 } // namespace tq

@@ -1,5 +1,6 @@
 #include "audio/Sound.h"
 
+#include "audio/audioDevice.h"
 #include "core/LogManager.h"
 
 namespace tq {
@@ -8,13 +9,20 @@ Sound::Sound() : label("[Undefined]") {}
 
 // The voice lets go of the samples before they are destroyed.
 Sound::~Sound() {
-  sound.resetBuffer();
+  if (p_sound)
+    p_sound->resetBuffer();
 }
 
 int Sound::loadSound(std::string filename) {
-  if (!sound_buffer.loadFromFile(filename))
+  if (!audioDeviceAvailable())
+    return isReadableSoundFile(filename) ? 0 : -1;
+  if (!p_sound_buffer)
+    p_sound_buffer = std::make_unique<sf::SoundBuffer>();
+  if (!p_sound_buffer->loadFromFile(filename))
     return -1;
-  sound.setBuffer(sound_buffer);
+  if (!p_sound)
+    p_sound = std::make_unique<sf::Sound>();
+  p_sound->setBuffer(*p_sound_buffer);
   return 0;
 }
 
@@ -28,12 +36,15 @@ std::string Sound::getLabel() const {
 
 void Sound::play(bool loop) {
   LogManager::getInstance().writeLog(5, "Sound::play(): Playing sound.");
-  sound.play();
-  sound.setLoop(loop);
+  if (!p_sound)
+    return;
+  p_sound->play();
+  p_sound->setLoop(loop);
 }
 
 void Sound::stop() {
-  sound.stop();
+  if (p_sound)
+    p_sound->stop();
 }
 
 } // namespace tq

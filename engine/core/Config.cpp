@@ -4,8 +4,11 @@
 #include "core/LogManager.h"
 #include "core/utility.h"
 
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace tq {
 
@@ -21,6 +24,9 @@ namespace {
 // SFML style bits: the default title bar and close button, and full screen.
 const int STYLE_DEFAULT = 5;
 const int STYLE_FULLSCREEN = 8;
+
+// The longest frame time whose microseconds the game loop can count in an int.
+const int MAX_FRAME_TIME = INT_MAX / 1000;
 
 void applyInt(const std::string &value, int &member) {
   if (!value.empty())
@@ -54,17 +60,35 @@ Config &Config::getInstance() {
 }
 
 std::string Config::readConfig() {
+  LogManager &log_manager = LogManager::getInstance();
   const char *from_environment = std::getenv(CONFIG_ENVIRONMENT_VARIABLE);
   std::string filename = from_environment ? from_environment : CONFIG_FILENAME;
+  std::error_code error;
+  // A folder opens like a file here and reads as empty; say so rather than use the defaults
+  // without a word.
+  if (std::filesystem::is_directory(filename, error)) {
+    log_manager.writeLog("Config::readConfig(): Error! '%s' is a directory, not a file.",
+                         printable(filename).c_str());
+    return "";
+  }
   std::ifstream file(filename);
   if (!file) {
-    LogManager::getInstance().writeLog(
-        1, "Config::readConfig(): Cannot open Tarquel configuration file '%s'.", filename.c_str());
+    log_manager.writeLog(1, "Config::readConfig(): Cannot open Tarquel configuration file '%s'.",
+                         printable(filename).c_str());
     return "";
   }
   std::string joined;
   std::string line;
-  while (std::getline(file, line)) {
+  int line_number = 0;
+  for (LineRead read = readLine(file, line); read != LineRead::END; read = readLine(file, line)) {
+    line_number++;
+    if (read == LineRead::TOO_LONG) {
+      log_manager.writeLog(
+          "Config::readConfig(): Error! Line %d of '%s' is longer than %zu characters.  File "
+          "ignored.",
+          line_number, printable(filename).c_str(), MAX_LINE_LENGTH);
+      return "";
+    }
     if (!line.empty() && line.back() == '\r')
       line.pop_back();
     // Only a mark in the first column makes a comment.
@@ -88,7 +112,7 @@ void Config::loadConfig(std::string text) {
 }
 
 void Config::applyEntries() {
-  applyInt(match("", "frame_time"), frame_time);
+  applyFrameTime(match("", "frame_time"));
   applyFloat(match("", "font_scale"), font_scale);
   applyInt(match("", "window_horizontal_pixels"), window_horizontal_pixels);
   applyInt(match("", "window_vertical_pixels"), window_vertical_pixels);
@@ -110,13 +134,25 @@ void Config::applyEntries() {
   applySceneGraph(match("", "scene_graph"));
 }
 
+void Config::applyFrameTime(const std::string &value) {
+  if (value.empty())
+    return;
+  const long long milliseconds = std::atoll(value.c_str());
+  if (milliseconds < -MAX_FRAME_TIME || milliseconds > MAX_FRAME_TIME) {
+    LogManager::getInstance().writeLog("loadConfig(): frame_time %s not in range [%d,%d].  Ignored.",
+                                       printable(value).c_str(), -MAX_FRAME_TIME, MAX_FRAME_TIME);
+    return;
+  }
+  applyInt(value, frame_time);
+}
+
 void Config::applyWindowColor(const std::string &value) {
   if (value.empty())
     return;
   Color color;
   if (colorFromName(value, color) != 0) {
     LogManager::getInstance().writeLog("loadConfig(): Unsupported window color '%s'",
-                                       value.c_str());
+                                       printable(value).c_str());
     return;
   }
   window_background_color = color;
@@ -131,7 +167,7 @@ void Config::applyWindowStyle(const std::string &value) {
     window_style = STYLE_DEFAULT;
   else
     LogManager::getInstance().writeLog("loadConfig(): Unsupported window style '%s'",
-                                       value.c_str());
+                                       printable(value).c_str());
 }
 
 void Config::applySceneGraph(const std::string &value) {

@@ -54,6 +54,7 @@ private:
   Config &operator=(const Config &) = delete;
 
   void applyEntries();
+  void applyFrameTime(const std::string &value);
   void applyWindowColor(const std::string &value);
   void applyWindowStyle(const std::string &value);
   void applySceneGraph(const std::string &value);

@@ -3,6 +3,8 @@
 #include "core/Clock.h"
 #include "core/LogManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace tq {
@@ -12,13 +14,14 @@ FramePacer::FramePacer(int new_frame_time, Sleeper new_sleep)
 
 void FramePacer::sleepOffFrame(const Clock &clock, int step_count) {
   int loop_time = clock.split();
-  int sleep_time = frame_time * 1000 - loop_time - adjust_time;
+  // In 64 bits: a frame time of more than 35 minutes has more microseconds than an int holds.
+  long long sleep_time = frame_time * 1000LL - loop_time - adjust_time;
   if (sleep_time > 0) {
     int before = clock.split();
-    sleep(sleep_time / 1000);
+    sleep(static_cast<int>(sleep_time / 1000));
     int after = clock.split();
-    int oversleep = after - before - sleep_time;
-    adjust_time = oversleep > 0 ? oversleep : 0;
+    long long oversleep = static_cast<long long>(after) - before - sleep_time;
+    adjust_time = oversleep > 0 ? static_cast<int>(std::min(oversleep, static_cast<long long>(INT_MAX))) : 0;
   } else if (adjust_time == 0 && frame_time > 0 && step_count > 0) {
     LogManager::getInstance().writeLog(
         "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms", frame_time,

@@ -4,6 +4,8 @@
 #include "core/GameManager.h"
 #include "core/utility.h"
 
+#include <SFML/System/Err.hpp>
+
 #include <cstdlib>
 #include <string>
 
@@ -12,11 +14,13 @@ namespace tq {
 const char *const LOG_ENVIRONMENT_VARIABLE = "TARQUEL_LOG";
 
 LogManager::LogManager()
-    : do_flush(false), log_level(0), log_time_string(true), log_step_count(true), p_file(nullptr) {
+    : do_flush(false), log_level(0), log_time_string(true), log_step_count(true), p_file(nullptr),
+      sfml_errors("SFML: "), p_previous_sfml_errors(sf::err().rdbuf(&sfml_errors)) {
   setType("LogManager");
 }
 
 LogManager::~LogManager() {
+  sf::err().rdbuf(p_previous_sfml_errors);
   if (p_file)
     std::fclose(p_file);
 }

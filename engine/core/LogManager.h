@@ -1,6 +1,7 @@
 #pragma once
 // The engine's one channel for diagnostics: writes each message as a line with the time of
 // day and the game-loop step into the log file it owns (standard error while it has none).
+#include "core/ErrorStreamLog.h"
 #include "core/Manager.h"
 
 #include <cstdarg>
@@ -48,6 +49,9 @@ private:
   bool log_time_string;
   bool log_step_count;
   FILE *p_file;
+  // Receives SFML's error stream for as long as the log manager exists.
+  ErrorStreamLog sfml_errors;
+  std::streambuf *p_previous_sfml_errors;
 };
 
 } // namespace tq

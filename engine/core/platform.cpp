@@ -1,6 +1,8 @@
 #include "core/platform.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 #include <chrono>
 #include <ctime>
 
@@ -36,6 +38,32 @@ void sleepMilliseconds(int milliseconds) {
 long long clockMicroseconds() {
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string captureStandardError(const std::function<void()> &action) {
+  std::fflush(stderr);
+  std::FILE *p_capture = std::tmpfile();
+  const int saved = p_capture ? dup(STDERR_FILENO) : -1;
+  if (saved < 0 || dup2(fileno(p_capture), STDERR_FILENO) < 0) {
+    if (saved >= 0)
+      close(saved);
+    if (p_capture)
+      std::fclose(p_capture);
+    action();
+    return "";
+  }
+  action();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::string captured;
+  std::rewind(p_capture);
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, p_capture)) > 0)
+    captured.append(chunk, got);
+  std::fclose(p_capture);
+  return captured;
 }
 
 } // namespace tq

@@ -1,6 +1,9 @@
 #pragma once
-// The few operating-system services the game loop needs: a fine timer resolution,
-// a sleep of whole milliseconds and a monotonic clock in microseconds.
+// The few operating-system services the engine needs: a fine timer resolution, a sleep of whole
+// milliseconds, a monotonic clock in microseconds and a capture of standard error.
+
+#include <functional>
+#include <string>
 
 namespace tq {
 
@@ -14,6 +17,10 @@ int releaseTimerResolution(int milliseconds);
 
 // Suspends the calling thread for at least the given whole milliseconds (nothing for 0 or less).
 void sleepMilliseconds(int milliseconds);
+
+// Runs action with the process's standard error sent into a temporary file and returns what was
+// written there, for libraries that print straight to the terminal.
+std::string captureStandardError(const std::function<void()> &action);
 
 // Microseconds on a clock that never jumps; only differences of two readings mean anything.
 long long clockMicroseconds();

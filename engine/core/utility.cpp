@@ -3,25 +3,58 @@
 #include "core/LogManager.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <locale>
 #include <new>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace tq {
 
 namespace {
 
-// The process-wide list that match parses into and looks keys up in.
+// The process-wide list that match parses into and looks keys up in. It keeps the
+// whitespace-free text and where each entry starts in it, not a copy of every key and value, so
+// that a long list of short entries costs little more than its own text.
 struct ParsedList {
-  std::vector<std::string> keys;
-  std::vector<std::string> values;
-  int count = 0;
+  std::string text;
+  std::vector<std::uint32_t> entry_start;
 };
 
 ParsedList parsed;
+
+// Deep parse logging builds a string per entry; it is skipped unless its level is in use.
+const int PARSE_LOG_LEVEL = 25;
+const int DETAIL_LOG_LEVEL = 28;
+
+// The key and value of the entry that begins at start and ends at the next comma: the first two
+// colon-separated parts that are not empty. An entry of nothing but colons has an empty key.
+struct Entry {
+  std::string_view key;
+  std::string_view value;
+};
+
+Entry entryAt(const std::string &text, std::size_t start) {
+  std::size_t end = text.find(',', start);
+  if (end == std::string::npos)
+    end = text.size();
+  const std::string_view piece(text.data() + start, end - start);
+  std::string_view parts[2];
+  int found = 0;
+  std::size_t from = 0;
+  while (found < 2 && from < piece.size()) {
+    std::size_t colon = piece.find(':', from);
+    if (colon == std::string_view::npos)
+      colon = piece.size();
+    if (colon > from)
+      parts[found++] = piece.substr(from, colon - from);
+    from = colon + 1;
+  }
+  return Entry{parts[0], parts[1]};
+}
 
 std::string removeWhitespace(const std::string &text) {
   std::string kept;
@@ -33,94 +66,146 @@ std::string removeWhitespace(const std::string &text) {
   return kept;
 }
 
-// Splits text at every separator, leaving out empty pieces (separators in a row or at an end).
-std::vector<std::string> splitSkippingEmpty(const std::string &text, char separator) {
-  std::vector<std::string> pieces;
-  std::string::size_type start = 0;
-  while (start <= text.size()) {
-    std::string::size_type end = text.find(separator, start);
-    if (end == std::string::npos)
-      end = text.size();
-    if (end > start)
-      pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return pieces;
+void clearParsedList() {
+  parsed.text = std::string();
+  parsed.entry_start = std::vector<std::uint32_t>();
 }
 
-void clearParsedList() {
-  parsed.keys.clear();
-  parsed.values.clear();
-  parsed.count = 0;
+int entryCount() {
+  return static_cast<int>(parsed.entry_start.size());
 }
 
 // Reserves room for capacity entries; on failure reports it and leaves an empty list.
 int allocateParsedList(int capacity) {
-  LogManager &log_manager = LogManager::getInstance();
   try {
-    parsed.keys.reserve(capacity);
+    parsed.entry_start.reserve(static_cast<std::size_t>(capacity));
   } catch (const std::bad_alloc &) {
-    log_manager.writeLog("match(): unable to allocate key array!");
-    return -1;
-  }
-  try {
-    parsed.values.reserve(capacity);
-  } catch (const std::bad_alloc &) {
-    log_manager.writeLog("match(): unable to allocate val array!");
-    parsed.keys = std::vector<std::string>();
+    LogManager::getInstance().writeLog("match(): unable to allocate key array!");
     return -1;
   }
   return 0;
 }
 
-// Fills the parsed list from a whitespace-free list text.
-void parseEntries(const std::string &list) {
+// Notes where each entry of the parsed text starts. Empty pieces (commas in a row or at an end)
+// are skipped; a piece of nothing but colons has no key and ends the list.
+void findEntries() {
   LogManager &log_manager = LogManager::getInstance();
-  std::vector<std::string> pieces;
-  try {
-    pieces = splitSkippingEmpty(list, ',');
-  } catch (const std::bad_alloc &) {
-    log_manager.writeLog("match(): Unable to call strdup()!");
-    return;
+  const bool logging = log_manager.getLogLevel() >= PARSE_LOG_LEVEL;
+  const std::string &text = parsed.text;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos)
+      end = text.size();
+    if (end > start) {
+      const Entry entry = entryAt(text, start);
+      if (entry.key.empty())
+        break;
+      if (logging) {
+        const std::string piece = text.substr(start, end - start);
+        const std::string key(entry.key);
+        const std::string value(entry.value);
+        log_manager.writeLog(25, "\titem number %d", entryCount());
+        log_manager.writeLog(28, "\tp_element is '%s' (%p)", piece.c_str(),
+                             static_cast<const void *>(text.data() + start));
+        log_manager.writeLog(28, "\ttoken is '%s' (%p)", key.c_str(),
+                             static_cast<const void *>(entry.key.data()));
+        log_manager.writeLog(25, "\tkey %s", key.c_str());
+        log_manager.writeLog(25, "\tval %s", value.c_str());
+      }
+      parsed.entry_start.push_back(static_cast<std::uint32_t>(start));
+    }
+    start = end + 1;
   }
-  for (const std::string &piece : pieces) {
-    log_manager.writeLog(25, "\titem number %d", parsed.count);
-    log_manager.writeLog(28, "\tp_element is '%s' (%p)", piece.c_str(),
-                         static_cast<const void *>(piece.c_str()));
-    std::vector<std::string> parts = splitSkippingEmpty(piece, ':');
-    // A piece of nothing but colons has no key; it ends the list.
-    if (parts.empty())
-      break;
-    const std::string &key = parts[0];
-    log_manager.writeLog(28, "\ttoken is '%s' (%p)", key.c_str(),
-                         static_cast<const void *>(key.c_str()));
-    parsed.keys.push_back(key);
-    log_manager.writeLog(25, "\tkey %s", key.c_str());
-    parsed.values.push_back(parts.size() > 1 ? parts[1] : std::string());
-    log_manager.writeLog(25, "\tval %s", parsed.values.back().c_str());
-    parsed.count++;
+}
+
+void logEntries() {
+  LogManager &log_manager = LogManager::getInstance();
+  if (log_manager.getLogLevel() < DETAIL_LOG_LEVEL)
+    return;
+  for (int i = 0; i < entryCount(); i++) {
+    const Entry entry = entryAt(parsed.text, parsed.entry_start[static_cast<std::size_t>(i)]);
+    log_manager.writeLog(28, "\t%d  %s : %s", i, std::string(entry.key).c_str(),
+                         std::string(entry.value).c_str());
   }
 }
 
 void parseList(const std::string &list) {
   LogManager &log_manager = LogManager::getInstance();
-  std::string text = removeWhitespace(list);
   clearParsedList();
+  // Entry positions are kept in 32 bits.
+  if (list.size() >= UINT32_MAX) {
+    log_manager.writeLog("match(): list of %zu characters is too long.", list.size());
+    return;
+  }
+  try {
+    parsed.text = removeWhitespace(list);
+  } catch (const std::bad_alloc &) {
+    log_manager.writeLog("match(): Unable to call strdup()!");
+    return;
+  }
   int capacity = 1;
-  for (char c : text) {
+  for (char c : parsed.text) {
     if (c == ',')
       capacity++;
   }
   log_manager.writeLog(25, "match(): number of elements allocated is %d", capacity);
-  if (allocateParsedList(capacity) != 0)
+  if (allocateParsedList(capacity) != 0) {
+    clearParsedList();
     return;
-  parseEntries(text);
+  }
+  findEntries();
   log_manager.writeLog(25, "match(): parsed.");
-  for (int i = 0; i < parsed.count; i++)
-    log_manager.writeLog(28, "\t%d  %s : %s", i, parsed.keys[i].c_str(), parsed.values[i].c_str());
+  logEntries();
 }
 
 } // namespace
+
+LineRead readLine(std::istream &stream, std::string &line, std::size_t max_length) {
+  line.clear();
+  const std::istream::sentry readable(stream, true);
+  if (!readable)
+    return LineRead::END;
+  std::streambuf *p_buffer = stream.rdbuf();
+  for (;;) {
+    const int c = p_buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      stream.setstate(std::ios::eofbit);
+      return line.empty() ? LineRead::END : LineRead::LAST_LINE;
+    }
+    if (c == '\n')
+      return LineRead::LINE;
+    if (line.size() == max_length) {
+      stream.setstate(std::ios::failbit);
+      return LineRead::TOO_LONG;
+    }
+    line += static_cast<char>(c);
+  }
+}
+
+std::string printable(const std::string &text) {
+  std::string shown;
+  const std::size_t kept = text.size() < MAX_LOGGED_TEXT ? text.size() : MAX_LOGGED_TEXT;
+  for (std::size_t i = 0; i < kept; i++) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r')
+      shown += "\\r";
+    else if (c == '\n')
+      shown += "\\n";
+    else if (c == '\t')
+      shown += "\\t";
+    else if (c < 0x20 || c == 0x7f) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", c);
+      shown += escape;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  if (kept < text.size())
+    shown += "...(" + std::to_string(text.size()) + " characters)";
+  return shown;
+}
 
 std::string match(std::string list, std::string key) {
   LogManager &log_manager = LogManager::getInstance();
@@ -128,13 +213,21 @@ std::string match(std::string list, std::string key) {
   if (!list.empty())
     parseList(list);
   log_manager.writeLog(25, "match(): Looking for match '%s' among %d items.", key.c_str(),
-                       parsed.count);
-  for (int i = 0; i < parsed.count; i++) {
-    log_manager.writeLog(28, "match(): %d: %s == %s?", i, parsed.keys[i].c_str(), key.c_str());
-    if (parsed.keys[i] == key)
-      return parsed.values[i];
+                       entryCount());
+  const bool logging = log_manager.getLogLevel() >= DETAIL_LOG_LEVEL;
+  for (int i = 0; i < entryCount(); i++) {
+    const Entry entry = entryAt(parsed.text, parsed.entry_start[static_cast<std::size_t>(i)]);
+    if (logging)
+      log_manager.writeLog(28, "match(): %d: %s == %s?", i, std::string(entry.key).c_str(),
+                           key.c_str());
+    if (entry.key == key)
+      return std::string(entry.value);
   }
   return "";
+}
+
+int matchCount() {
+  return entryCount();
 }
 
 std::string toString(int i) {

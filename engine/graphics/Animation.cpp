@@ -49,13 +49,14 @@ int Animation::draw(Vector position) {
     return result;
 
   // The frame drawn is the one current before the advance, and a failed draw still advances.
-  if (slowdown_count + 1 < p_sprite->getSlowdown()) {
+  // Counted so that no count or index read from a text can overflow: a count at the largest int
+  // is past any slowdown, an index at it past any frame count.
+  if (slowdown_count < p_sprite->getSlowdown() - 1LL) {
     setSlowdownCount(slowdown_count + 1);
     return result;
   }
   setSlowdownCount(0);
-  int next_index = index + 1;
-  setIndex(next_index < p_sprite->getFrameCount() ? next_index : 0);
+  setIndex(index < p_sprite->getFrameCount() - 1 ? index + 1 : 0);
   return result;
 }
 
@@ -89,7 +90,7 @@ int Animation::deserialize(std::string str) {
     if (p_found)
       setSprite(p_found);
     else
-      log_manager.writeLog("Animation::Match(): Sprite '%s' not found", value.c_str());
+      log_manager.writeLog("Animation::Match(): Sprite '%s' not found", printable(value).c_str());
     setName(value);
   }
 

@@ -1,12 +1,15 @@
 #include "graphics/ResourceManager.h"
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "graphics/Color.h"
 #include "core/LogManager.h"
+#include "core/utility.h"
 #include "graphics/Sprite.h"
 #include "graphics/spriteFile.h"
 
@@ -97,7 +100,7 @@ int readHeader(std::istream &file, SpriteHeader &header) {
   if (!lines.empty()) {
     log_manager.writeLog(1, "ResourceManager::loadSprite(): Warning! Unused HEADER lines:");
     for (const std::string &line : lines)
-      log_manager.writeLog(1, "\t'%s'", line.c_str());
+      log_manager.writeLog(1, "\t'%s'", printable(line).c_str());
     advanceLineNumber(static_cast<int>(lines.size()));
   }
   logHeader(header);
@@ -113,7 +116,7 @@ int readColor(const std::string &name, Color &color) {
     return 0;
   LogManager &log_manager = LogManager::getInstance();
   log_manager.writeLog("ResourceManager::loadSprite(): Error! Unrecognized color '%s'.",
-                       name.c_str());
+                       printable(name).c_str());
   log_manager.writeLog("  Valid colors are: black, red, green, yellow,");
   log_manager.writeLog("                    blue, magenta, cyan and white.");
   return -1;
@@ -161,7 +164,7 @@ int checkNoExtraBody(const std::deque<std::string> &lines) {
   LogManager &log_manager = LogManager::getInstance();
   log_manager.writeLog(1, "ResourceManager::loadSprite(): Error! Extra BODY:");
   for (const std::string &line : lines) {
-    log_manager.writeLog("\tline %d: %s", getLineNumber(), line.c_str());
+    log_manager.writeLog("\tline %d: %s", getLineNumber(), printable(line).c_str());
     advanceLineNumber(1);
   }
   return -1;
@@ -198,7 +201,7 @@ int readFooter(std::istream &file) {
   if (!lines.empty()) {
     log_manager.writeLog(1, "ResourceManager::loadSprite(): Warning! Unused FOOTER lines:");
     for (const std::string &line : lines)
-      log_manager.writeLog(1, "\t'%s'", line.c_str());
+      log_manager.writeLog(1, "\t'%s'", printable(line).c_str());
   }
   return 0;
 }
@@ -279,7 +282,8 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
     log_manager.writeLog("ResourceManager::loadSprite(): Sprite '%s' not loaded.", label.c_str());
     return -1;
   }
-  log_manager.writeLog("ResourceManager::loadSprite(): Loading sprite '%s'.", filename.c_str());
+  log_manager.writeLog("ResourceManager::loadSprite(): Loading sprite '%s'.",
+                       printable(filename).c_str());
 
   int result = -1;
   // However large or broken the file, running out of memory only fails this one sprite.
@@ -299,13 +303,16 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
 int ResourceManager::readSprite(const std::string &filename, const std::string &label) {
   LogManager &log_manager = LogManager::getInstance();
   std::ifstream file(filename);
-  if (!file.is_open()) {
+  std::error_code error;
+  // A folder opens like a file here but cannot be read as one.
+  if (!file.is_open() || std::filesystem::is_directory(filename, error)) {
     log_manager.writeLog("ResourceManager::loadSprite(): Error! Cannot open file '%s'.",
-                         filename.c_str());
+                         printable(filename).c_str());
     return -1;
   }
-  log_manager.writeLog(1, "ResourceManager::loadSprite(): Opened file '%s'.", filename.c_str());
-  setLineNumber(0);
+  log_manager.writeLog(1, "ResourceManager::loadSprite(): Opened file '%s'.",
+                       printable(filename).c_str());
+  beginFile(filename);
 
   std::unique_ptr<Sprite> p_new_sprite = readSpriteFile(file);
   if (!p_new_sprite)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/LogManager.h"
+#include "core/utility.h"
 
 namespace tq {
 
@@ -13,6 +14,10 @@ namespace {
 const char *const FRAME_END = "end";
 
 int line_number = 0;
+// The file being read and the lines taken from it so far, for the error on an over-long line,
+// which comes before the running line number has accounted for it.
+std::string file_name;
+int lines_read = 0;
 
 // Reads an integer the way atoi does (leading blanks, optional sign, digits up to the first other
 // character, 0 without digits), but a value beyond an int's range stops at the range's end.
@@ -58,7 +63,7 @@ Frame noFrameData() {
 }
 
 void reportLine(const std::string &line) {
-  LogManager::getInstance().writeLog("\tLine %d: '%s'", line_number, line.c_str());
+  LogManager::getInstance().writeLog("\tLine %d: '%s'", line_number, printable(line).c_str());
 }
 
 } // namespace
@@ -71,11 +76,25 @@ void setLineNumber(int new_line_number) {
   line_number = new_line_number;
 }
 
+void beginFile(const std::string &filename) {
+  file_name = filename;
+  lines_read = 0;
+  line_number = 0;
+}
+
 std::string getLine(std::istream &stream) {
+  LogManager &log_manager = LogManager::getInstance();
   std::string line;
-  std::getline(stream, line);
-  if (!stream.good()) {
-    LogManager::getInstance().writeLog("getLine(): Error! Unexpected end of file.");
+  const LineRead read = readLine(stream, line);
+  lines_read++;
+  if (read == LineRead::TOO_LONG) {
+    log_manager.writeLog("getLine(): Error! Line %d of '%s' is longer than %zu characters.",
+                         lines_read, printable(file_name).c_str(), MAX_LINE_LENGTH);
+    return "";
+  }
+  // The last line must end in a line feed like every other.
+  if (read != LineRead::LINE) {
+    log_manager.writeLog("getLine(): Error! Unexpected end of file.");
     return "";
   }
   if (!line.empty() && line.back() == '\r')
@@ -92,7 +111,7 @@ std::deque<std::string> readData(std::istream &stream, std::string tag) {
   line_number++;
   if (line != opening) {
     log_manager.writeLog("readData(): Error line %d! Expected '%s', have '%s'.", line_number,
-                         opening.c_str(), line.c_str());
+                         opening.c_str(), printable(line).c_str());
     return {};
   }
 
@@ -114,7 +133,7 @@ int matchLineInt(std::deque<std::string> &lines, std::string key) {
   takeKeyLines(lines, key, [&](const std::string &line) {
     if (result != -1)
       LogManager::getInstance().writeLog(1, "matchLineInt(): Warning! '%s' matches multiple lines.",
-                                         line.c_str());
+                                         printable(line).c_str());
     result = readInt(valueAfter(line, key));
   });
   return result;
@@ -125,7 +144,7 @@ std::string matchLineStr(std::deque<std::string> &lines, std::string key) {
   takeKeyLines(lines, key, [&](const std::string &line) {
     if (!result.empty())
       LogManager::getInstance().writeLog(1, "matchLineStr(): Warning! '%s' matches multiple lines.",
-                                         line.c_str());
+                                         printable(line).c_str());
     result = valueAfter(line, key);
   });
   return result;

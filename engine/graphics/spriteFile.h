@@ -12,9 +12,11 @@ namespace tq {
 // The 1-based number of the last file line the reading functions have accounted for.
 int getLineNumber();
 void setLineNumber(int line_number);
+// Starts reading a new file: the line number goes back to 0, and errors name the file.
+void beginFile(const std::string &filename);
 
 // The next line without its line feed and one trailing carriage return; an empty string, with an
-// error logged, when the line does not end in a line feed.
+// error logged, when the line does not end in a line feed or is longer than MAX_LINE_LENGTH.
 std::string getLine(std::istream &stream);
 // The lines between "<tag>" and "</tag>"; empty, with an error logged, when the section is not
 // there, holds an empty line or is never closed.

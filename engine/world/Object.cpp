@@ -17,6 +17,7 @@
 #include "core/utility.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -42,6 +43,12 @@ Manager &managerFor(const std::string &event_type) {
   if (isNetworkType(event_type))
     return NetworkManager::getInstance();
   return WorldManager::getInstance();
+}
+
+// Once every id up to the largest int has been handed out, the last one is handed out again
+// rather than the counter overflowing.
+int takeNextId() {
+  return next_id < INT_MAX ? next_id++ : next_id;
 }
 
 SceneGraph &sceneGraph() {
@@ -102,7 +109,7 @@ std::string rawValue(const std::string &text, const std::string &key) {
 } // namespace
 
 Object::Object()
-    : id(next_id++), type("(Undefined)"), is_active(true), is_visible(true),
+    : id(takeNextId()), type("(Undefined)"), is_active(true), is_visible(true),
       box(Vector(-0.5f, -0.5f), 0.99f, 0.99f), position(1, 1), speed(0), altitude(2),
       solidness(HARD), no_soft(false), event_count(0), path_find(nullptr), follow_path(false),
       avoid_collisions(false) {
@@ -125,6 +132,11 @@ void Object::releaseLastId() { next_id--; }
 void Object::setId(int new_id) {
   if (new_id == id)
     return;
+  // The counter must stay ahead of every id, so the largest int cannot be given.
+  if (new_id == INT_MAX) {
+    log().writeLog("Object::setId(): Id %d leaves no room for the next id.  Ignored.", new_id);
+    return;
+  }
   if (new_id >= next_id)
     next_id = new_id + 1;
   id = new_id;
@@ -528,6 +540,14 @@ void Object::deserializeEvents() {
     unregisterInterest(std::string(event_name[i]));
   int count = std::atoi(value.c_str());
   log().writeLog(20, "Object::deserialize(): event_count is %d", count);
+  // Each name is an entry of the text, so the text bounds how many there can be, however large
+  // the count it states.
+  if (count > matchCount()) {
+    log().writeLog("Object::deserialize(): event_count %d is more than the text holds; reading "
+                   "%d.",
+                   count, matchCount());
+    count = matchCount();
+  }
   for (int j = 0; j < count; j++) {
     std::string name = lookUp("event_name[" + toString(j) + "]");
     if (name.empty())
@@ -640,19 +660,23 @@ void Object::deserializeShape() {
 void Object::deserializePath(const std::string &str) {
   if (lookUp("path").empty())
     return;
-  std::string rest = rawValue(str, "path");
+  const std::string value = rawValue(str, "path");
   std::vector<Vector> nodes;
+  // Walked by position: copying the rest of the value at each waypoint would cost the square of
+  // its length.
+  std::size_t start = 0;
   std::size_t bar;
-  while ((bar = rest.find('|')) != std::string::npos) {
-    std::size_t blank = rest.find(' ');
+  while ((bar = value.find('|', start)) != std::string::npos) {
+    std::size_t blank = value.find(' ', start);
     if (blank == std::string::npos) {
-      log().writeLog("Object::deserialize(): malformed node %s.", rest.c_str());
+      log().writeLog("Object::deserialize(): malformed node %s.",
+                     printable(value.substr(start)).c_str());
       log().writeLog("\tNot added.");
       break;
     }
-    nodes.push_back(Vector(static_cast<float>(std::atof(rest.substr(0, blank).c_str())),
-                           static_cast<float>(std::atof(rest.substr(blank + 1).c_str()))));
-    rest = rest.substr(bar + 1);
+    nodes.push_back(Vector(static_cast<float>(std::atof(value.c_str() + start)),
+                           static_cast<float>(std::atof(value.c_str() + blank + 1))));
+    start = bar + 1;
   }
   Path new_path;
   new_path.setNodes(nodes);

@@ -91,7 +91,7 @@ int SceneGraph::removeObject(Object *p_o) {
   int result = 0;
   if (p_o->isActive()) {
     result += objects.remove(p_o);
-    result += type_map[p_o->getType()].remove(p_o);
+    result += removeFromType(p_o, p_o->getType());
     if (p_o->isVisible()) {
       if (validAltitude(p_o->getAltitude()))
         result += visible_objects[p_o->getAltitude()].remove(p_o);
@@ -129,7 +129,19 @@ ObjectList SceneGraph::visibleObjects(int altitude) const {
 }
 
 ObjectList SceneGraph::objectsOfType(std::string type) {
-  return type_map[type];
+  auto entry = type_map.find(type);
+  return entry == type_map.end() ? ObjectList() : entry->second;
+}
+
+// A type's entry goes with its last object, so that types that come and go do not pile up.
+int SceneGraph::removeFromType(Object *p_o, const std::string &type) {
+  auto entry = type_map.find(type);
+  if (entry == type_map.end())
+    return -1;
+  int result = entry->second.remove(p_o);
+  if (entry->second.isEmpty())
+    type_map.erase(entry);
+  return result;
 }
 
 // The grid answers from the world boxes it keeps up to date, in the solid list's order, so both
@@ -165,7 +177,7 @@ int SceneGraph::deactivate(Object *p_o) {
                    type_name.c_str());
     result = -1;
   }
-  result += type_map[type_name].remove(p_o);
+  result += removeFromType(p_o, type_name);
   if (p_o->isVisible() && visible_objects[p_o->getAltitude()].remove(p_o) != 0 && !gameOver()) {
     log().writeLog(
         "SceneGraph::updateActive(): remove visible object (%s) failed for visible_objects!",
@@ -285,7 +297,7 @@ int SceneGraph::updateSolidness(Object *p_o, Solidness new_solidness) {
 
 int SceneGraph::updateType(Object *p_o, std::string new_type) {
   std::string old_type = p_o->getType();
-  if (type_map[old_type].remove(p_o) != 0) {
+  if (removeFromType(p_o, old_type) != 0) {
     log().writeLog("SceneGraph::updateType(): Error! Unable to remove Object (%d) type %s",
                    p_o->getId(), old_type.c_str());
     return -1;

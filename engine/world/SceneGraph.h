@@ -49,6 +49,7 @@ private:
   int insertSolid(Object *p_o);
   int removeSolid(Object *p_o);
   int startGrid();
+  int removeFromType(Object *p_o, const std::string &type);
 
   ObjectList objects;
   ObjectList solid_objects;

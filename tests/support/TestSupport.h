@@ -1,8 +1,32 @@
 #pragma once
 // Small helpers shared by the test suites: scratch folders, files and environment.
+#include <cstddef>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Exported by the address sanitizer's runtime; GCC ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace testing_support {
+
+// Whether heapInUse counts anything: only the address sanitizer's allocator keeps the figure.
+inline bool heapIsCounted() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+// Bytes the program holds on the heap right now.
+inline std::size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return 0;
+#endif
+}
 
 // A fresh empty folder under the system's temporary folder, removed on destruction.
 class TempDir {

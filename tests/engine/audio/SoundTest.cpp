@@ -16,6 +16,8 @@ using testing_support::readFile;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
 using testing_support::writeToneWav;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
 
 namespace {
 
@@ -46,13 +48,13 @@ TEST_F(SoundOutput, PlayedSoundIsHeard) {
   EXPECT_GT(capture.peak(), AUDIBLE);
 }
 
+// A sound that was never loaded has no voice and does not even open the device.
 TEST_F(SoundOutput, SoundNeverLoadedPlaysNothing) {
   {
     Sound sound;
     sound.play(false);
     waitMs(300);
   }
-  EXPECT_GT(capture.sampleBytes(), 0u);
   EXPECT_EQ(capture.peak(), 0);
 }
 
@@ -109,28 +111,39 @@ TEST_F(SoundOutput, ResourceShutDownSilencesEverySoundAndTrack) {
             std::string::npos);
 }
 
-// No OpenAL driver can open a device here, as on a machine without sound hardware.
-TEST(SoundWithoutDevice, EngineLoadsAndPlaysOnRegardless) {
+// No OpenAL driver can open a device here, as on a machine without sound hardware: the engine
+// notices once, says so in one log line, and everything loads and plays silently without a word
+// on the terminal.
+TEST(SoundWithoutDevice, EngineLoadsAndPlaysSilentlyAndQuietly) {
   ScopedEnv no_device("ALSOFT_DRIVERS", "no-such-driver");
   TempDir temp;
   ScopedEnv log_file("TARQUEL_LOG", temp.file("audio.log"));
-  // SFML keeps reporting the missing device until the resource manager is destroyed at exit.
-  static testing_support::SfmlErrorCapture sfml_errors;
   const std::string tone = temp.file("tone.wav");
   writeToneWav(tone, 0.1f, 8000);
+  testing_support::writeFile(temp.file("not-sound.wav"), "just text");
+  CaptureStderr();
   ASSERT_EQ(LogManager::getInstance().startUp(), 0);
   ResourceManager &resources = ResourceManager::getInstance();
   ASSERT_EQ(resources.startUp(), 0);
 
   EXPECT_EQ(resources.loadSound(tone, "hit"), 0);
   EXPECT_EQ(resources.loadMusic(tone, "theme"), 0);
+  EXPECT_EQ(resources.loadSound(temp.file("not-sound.wav"), "noise"), -1);
+  EXPECT_EQ(resources.loadMusic(temp.file("missing.wav"), "nothing"), -1);
   resources.getSound("hit")->play(false);
   resources.getMusic("theme")->play(true);
   waitMs(100);
+  resources.getSound("hit")->stop();
   resources.shutDown();
   LogManager::getInstance().shutDown();
+  EXPECT_EQ(GetCapturedStderr(), "");
 
-  EXPECT_NE(sfml_errors.text().find("Failed to open the audio device"), std::string::npos);
+  const std::string log = readFile(temp.file("audio.log"));
+  const std::string notice = "no audio device: sound off\n";
+  ASSERT_NE(log.find(notice), std::string::npos) << log;
+  EXPECT_EQ(log.find(notice, log.find(notice) + 1), std::string::npos) << log;
+  // SFML's own complaint about the file that is no sound went to the log as well.
+  EXPECT_NE(log.find("not-sound.wav"), std::string::npos) << log;
 }
 
 TEST(Sound, UnreadableFileFailsAndLabelStartsUndefined) {

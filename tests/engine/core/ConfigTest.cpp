@@ -244,4 +244,51 @@ TEST(Config, GivenTextIsUsedInsteadOfTheFile) {
   EXPECT_EQ(config.getWindowHorizontalPixels(), 1024);
 }
 
+// A frame time whose microseconds an int cannot hold would overflow the loop's pacing.
+TEST(Config, FrameTimeBeyondWhatTheLoopCanCountIsRefused) {
+  struct Case {
+    const char *value;
+    int frame_time;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"2183648", 33, true},   {"2147483", 2147483, false}, {"-2147483", -2147483, false},
+      {"-2147484", 33, true},  {"99999999999999999999", 33, true}, {"0", 0, false},
+  };
+  tq::Config &config = tq::Config::getInstance();
+  tq::LogManager::getInstance().setLogTimeString(false);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.value);
+    config.loadConfig("frame_time:33,");
+    CaptureStderr();
+    config.loadConfig(std::string("frame_time:") + c.value + ",");
+    EXPECT_EQ(GetCapturedStderr(),
+              c.refused ? std::string("   0 loadConfig(): frame_time ") + c.value +
+                              " not in range [-2147483,2147483].  Ignored.\n"
+                        : "");
+    EXPECT_EQ(config.getFrameTime(), c.frame_time);
+  }
+}
+
+// Files that are no configuration: each is reported, and the defaults stay.
+TEST_F(ConfigFile, FolderOrEndlessLineIsReportedAndKeepsTheDefaults) {
+  tq::LogManager::getInstance().setLogTimeString(false);
+  {
+    ScopedEnv folder("TARQUEL_CONFIG", dir.path());
+    CaptureStderr();
+    config.loadConfig("");
+    EXPECT_EQ(GetCapturedStderr(), "   0 Config::readConfig(): Error! '" + dir.path() +
+                                       "' is a directory, not a file.\n");
+  }
+  {
+    ScopedEnv endless("TARQUEL_CONFIG", "/dev/zero");
+    CaptureStderr();
+    config.loadConfig("");
+    EXPECT_EQ(GetCapturedStderr(), "   0 Config::readConfig(): Error! Line 1 of '/dev/zero' is "
+                                   "longer than 65536 characters.  File ignored.\n");
+  }
+  load("frame_time:20,\n" + std::string(70000, 'a') + "\n");
+  expectDefaults(config);
+}
+
 } // namespace

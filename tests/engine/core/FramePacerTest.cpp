@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 using testing::internal::CaptureStderr;
@@ -49,6 +50,15 @@ TEST_F(SimulatedFrames, SleepsOffTheRestOfTheFrame) {
   EXPECT_EQ(step(pacer, 0, 5000), 28);
   EXPECT_EQ(pacer.getAdjustTime(), 0);
   EXPECT_EQ(step(pacer, 1, 0), 33);
+}
+
+// Frame times whose microseconds do not fit an int are still slept off whole.
+TEST_F(SimulatedFrames, LongFrameTimeIsCountedWithoutOverflow) {
+  for (int frame_time : {2183648, INT_MAX}) {
+    SCOPED_TRACE(frame_time);
+    tq::FramePacer pacer(frame_time, sleeper());
+    EXPECT_EQ(step(pacer, 1, 5000), frame_time - 5);
+  }
 }
 
 TEST_F(SimulatedFrames, OversleepShortensTheNextSleep) {

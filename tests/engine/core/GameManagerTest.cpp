@@ -28,11 +28,14 @@ protected:
   void configure(const std::string &config_text) { writeFile(config_path, config_text); }
 
   // The log's lines without their time of day.
+  // The engine's own lines: what SFML says about the test display (no vertical sync under Xvfb)
+  // also lands in the log, but depends on the display.
   std::vector<std::string> logLines() const {
     std::vector<std::string> lines;
     std::istringstream text(readFile(log_path));
     for (std::string line; std::getline(text, line);)
-      lines.push_back(line.size() > 9 ? line.substr(9) : line);
+      if (line.find(" SFML: ") == std::string::npos)
+        lines.push_back(line.size() > 9 ? line.substr(9) : line);
     return lines;
   }
 

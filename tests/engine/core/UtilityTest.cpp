@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <sstream>
+#include <string>
 
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
@@ -48,6 +50,49 @@ TEST(Match, NewTextReplacesTheParsedList) {
   tq::match("c:3", "");
   EXPECT_EQ(tq::match("", "a"), "");
   EXPECT_EQ(tq::match("", "c"), "3");
+}
+
+// A list of many short entries costs a few times its own size, not thirty.
+TEST(Match, ParsedListStaysNearTheSizeOfItsText) {
+  if (!testing_support::heapIsCounted())
+    GTEST_SKIP() << "needs the address sanitizer's heap count";
+  std::string list;
+  for (int i = 0; i < 1000000; i++)
+    list += "a:b,";
+  list += "c:d,";
+  tq::match("", "");
+  const std::size_t before = testing_support::heapInUse();
+  EXPECT_EQ(tq::match(list, "c"), "d");
+  EXPECT_LT(testing_support::heapInUse() - before, 3 * list.size());
+  EXPECT_EQ(tq::matchCount(), 1000001);
+}
+
+TEST(Printable, ShowsInvisibleCharactersAndShortensLongText) {
+  EXPECT_EQ(tq::printable("<HEADER>"), "<HEADER>");
+  EXPECT_EQ(tq::printable("<HEADER>\r"), "<HEADER>\\r");
+  EXPECT_EQ(tq::printable(std::string("a\tb\nc\0d\x7f", 8)), "a\\tb\\nc\\x00d\\x7f");
+  EXPECT_EQ(tq::printable("h\xc3\xa9llo"), "h\xc3\xa9llo");
+  EXPECT_EQ(tq::printable(std::string(300, 'x')), std::string(200, 'x') + "...(300 characters)");
+  EXPECT_EQ(tq::printable(std::string(200, 'x')), std::string(200, 'x'));
+}
+
+TEST(ReadLine, TellsLinesTheLastLineTheEndAndOverlongLinesApart) {
+  std::istringstream text("one\r\n\ntwo");
+  std::string line;
+  EXPECT_EQ(tq::readLine(text, line), tq::LineRead::LINE);
+  EXPECT_EQ(line, "one\r");
+  EXPECT_EQ(tq::readLine(text, line), tq::LineRead::LINE);
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(tq::readLine(text, line), tq::LineRead::LAST_LINE);
+  EXPECT_EQ(line, "two");
+  EXPECT_EQ(tq::readLine(text, line), tq::LineRead::END);
+
+  std::istringstream long_line("12345\n");
+  EXPECT_EQ(tq::readLine(long_line, line, 5), tq::LineRead::LINE);
+  EXPECT_EQ(line, "12345");
+  std::istringstream too_long("123456\nnext\n");
+  EXPECT_EQ(tq::readLine(too_long, line, 5), tq::LineRead::TOO_LONG);
+  EXPECT_EQ(tq::readLine(too_long, line, 5), tq::LineRead::END);
 }
 
 TEST(Match, TracesAtLevel25WhenTheThresholdAllows) {

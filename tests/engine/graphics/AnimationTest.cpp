@@ -64,6 +64,25 @@ TEST_F(AnimationHeadless, ShowsEachFrameForSlowdownDraws) {
   }
 }
 
+// Counts read from a text can be anything an int holds; the largest must not overflow on the way
+// round.
+TEST_F(AnimationHeadless, CountsAtTheLargestIntGoBackToTheFirstFrame) {
+  Sprite sprite = makeSprite(2, 2);
+  Animation by_index;
+  by_index.setSprite(&sprite);
+  by_index.deserialize("sprite_index:2147483647,sprite_slowdown_count:1,");
+  by_index.draw(Vector(5, 5));
+  EXPECT_EQ(by_index.getIndex(), 0);
+  EXPECT_EQ(by_index.getSlowdownCount(), 0);
+
+  Animation by_count;
+  by_count.setSprite(&sprite);
+  by_count.deserialize("sprite_slowdown_count:2147483647,");
+  by_count.draw(Vector(5, 5));
+  EXPECT_EQ(by_count.getIndex(), 1);
+  EXPECT_EQ(by_count.getSlowdownCount(), 0);
+}
+
 TEST_F(AnimationHeadless, FrozenAnimationKeepsItsFrame) {
   Sprite sprite = makeSprite(2, 1);
   Animation animation;

@@ -233,6 +233,55 @@ TEST_F(SpriteLoading, BrokenFilesAreReportedWithTheirFileLinesAndNotStored) {
   }
 }
 
+// Files no sprite editor makes: each fails at once, with a message that names the line and shows
+// what is wrong with it.
+TEST_F(SpriteLoading, HostileFilesFailQuicklyWithAClearMessage) {
+  const std::string example = testing_support::readFile(spriteFile("example.txt"));
+  const std::string crcrlf_file = dir.file("cr-cr-lf.txt");
+  std::string crcrlf;
+  for (char c : example)
+    crcrlf += c == '\n' ? std::string("\r\r\n") : std::string(1, c);
+  testing_support::writeFile(crcrlf_file, crcrlf);
+  const std::string wide_file = dir.file("wide-row.txt");
+  std::string wide = example;
+  wide.replace(wide.find("#o#"), 3, std::string(300, 'w'));
+  testing_support::writeFile(wide_file, wide);
+  const std::string endless_file = dir.file("endless.txt");
+  testing_support::writeFile(endless_file, "<HEADER>\n" + std::string(200000, 'x'));
+
+  struct Case {
+    std::string file;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"/dev/zero",
+       {"getLine(): Error! Line 1 of '/dev/zero' is longer than 65536 characters.",
+        "readData(): Error line 1! Expected '<HEADER>', have ''."}},
+      {endless_file,
+       {"getLine(): Error! Line 2 of '" + endless_file + "' is longer than 65536 characters.",
+        "readData(): Error! Never encountered '</HEADER>'."}},
+      {dir.path(), {"ResourceManager::loadSprite(): Error! Cannot open file '" + dir.path() + "'."}},
+      {crcrlf_file, {"readData(): Error line 1! Expected '<HEADER>', have '<HEADER>\\r'."}},
+      {wide_file,
+       {"\tError! Line 10: Line length is 300 (frame width is 3).",
+        "\tLine 10: '" + std::string(200, 'w') + "...(300 characters)'",
+        "ResourceManager::loadSprite(): Error! No frame data to add."}},
+  };
+  ResourceManager &resources = ResourceManager::getInstance();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file);
+    watchLog(1);
+    EXPECT_EQ(resources.loadSprite(c.file, "hostile"), -1);
+    std::vector<std::string> expected = {"ResourceManager::loadSprite(): Loading sprite '" + c.file +
+                                         "'."};
+    if (c.file != dir.path())
+      expected.push_back("ResourceManager::loadSprite(): Opened file '" + c.file + "'.");
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    expected.push_back("ResourceManager::loadSprite(): Sprite 'hostile' not loaded.");
+    EXPECT_EQ(newLines(), expected);
+  }
+}
+
 TEST_F(SpriteLoading, ThousandSpritesFitAndTheNextIsRefused) {
   ResourceManager &resources = ResourceManager::getInstance();
   std::string file = spriteFile("example.txt");

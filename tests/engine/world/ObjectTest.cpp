@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -523,6 +524,51 @@ TEST_F(ObjectTest, MalformedWaypointEndsThePath) {
   EXPECT_EQ(path.getCurrentNode(), Vector(1, 2));
   path.next();
   EXPECT_TRUE(path.isDone());
+}
+
+// The id counter must stay ahead of every id, so the largest int cannot be given to an object.
+TEST_F(ObjectTest, LargestIntIdIsRefusedSoTheCounterCannotOverflow) {
+  Object *p_o = new Object;
+  const int first_id = p_o->getId();
+  p_o->setId(INT_MAX);
+  p_o->deserialize("id:2147483647,");
+  EXPECT_EQ(p_o->getId(), first_id);
+  const std::string refused =
+      "Object::setId(): Id 2147483647 leaves no room for the next id.  Ignored.\n";
+  const std::string log = logText();
+  EXPECT_NE(log.find(refused), std::string::npos);
+  EXPECT_NE(log.find(refused, log.find(refused) + 1), std::string::npos);
+
+  p_o->setId(INT_MAX - 1);
+  EXPECT_EQ(p_o->getId(), INT_MAX - 1);
+  EXPECT_EQ((new Object)->getId(), INT_MAX);
+}
+
+// A count stated in a few bytes may not cost more work than the text has entries.
+TEST_F(ObjectTest, EventCountIsBoundedByTheEntriesOfTheText) {
+  Object *p_o = new Object;
+  p_o->deserialize("event_count:99999999,");
+  EXPECT_EQ(p_o->getEventCount(), 0);
+  EXPECT_NE(logText().find("Object::deserialize(): event_count 99999999 is more than the text "
+                           "holds; reading 1.\n"),
+            std::string::npos);
+
+  p_o->deserialize("event_count:2000000000,event_name[1]:tq-step,event_name[0]:unlock,");
+  ASSERT_EQ(p_o->getEventCount(), 2);
+  EXPECT_EQ(p_o->getEventName(0), "unlock");
+  EXPECT_EQ(p_o->getEventName(1), "tq-step");
+}
+
+TEST_F(ObjectTest, LongPathIsReadInFull) {
+  std::string path;
+  for (int i = 0; i < 50000; i++)
+    path += std::to_string(i) + " 1|";
+  Object *p_o = new Object;
+  p_o->deserialize("path:" + path + ",");
+  Path read = p_o->getPath();
+  for (int i = 0; i < 49999; i++)
+    read.next();
+  EXPECT_EQ(read.getCurrentNode(), Vector(49999, 1));
 }
 
 } // namespace

@@ -133,6 +133,32 @@ TEST_F(SceneGraphTest, VisibleObjectsOutsideTheLayersWarnsAndIsEmpty) {
             std::string::npos);
 }
 
+// Objects that each bring a type of their own and leave again must not leave their types behind.
+TEST_F(SceneGraphTest, TypeEntryGoesWithItsLastObject) {
+  if (!testing_support::heapIsCounted())
+    GTEST_SKIP() << "needs the address sanitizer's heap count";
+  auto churn = [](int objects) {
+    for (int i = 0; i < objects; i++) {
+      Object *p_o = new Object;
+      p_o->setType("Kind-" + std::to_string(i));
+      p_o->setActive(false);
+      p_o->setActive(true);
+      delete p_o;
+    }
+  };
+  churn(100);
+  const std::size_t before = testing_support::heapInUse();
+  churn(5000);
+  EXPECT_LT(testing_support::heapInUse(), before + 16 * 1024);
+
+  Object *p_kept = new Object;
+  p_kept->setType("Kind-0");
+  Object *p_other = new Object;
+  p_other->setType("Kind-0");
+  delete p_other;
+  EXPECT_EQ(items(graph().objectsOfType("Kind-0")), std::vector<Object *>{p_kept});
+}
+
 TEST_F(SceneGraphTest, UnknownTypeGivesAnEmptyList) {
   new Object;
   EXPECT_TRUE(graph().objectsOfType("Dragon").isEmpty());

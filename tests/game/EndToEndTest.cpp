@@ -209,3 +209,30 @@ TEST(EndToEnd, FailedStartStillEndsWithZero) {
   EXPECT_NE(readFile(dir.file("stderr.txt")).find("Error starting game manager!"),
             std::string::npos);
 }
+
+// A machine without a sound device: the game plays on in silence, prints nothing on the terminal,
+// and its log says once that sound is off.
+TEST(EndToEnd, WithoutASoundDeviceTheGamePlaysSilentlyAndPrintsNothing) {
+  PrivateXServer server;
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+  testing_support::ScopedEnv display("DISPLAY", server.display);
+  testing_support::ScopedEnv no_device("ALSOFT_DRIVERS", "no-such-driver");
+  GameWindow x;
+  ASSERT_TRUE(x.connected()) << "no X display";
+  TempDir dir;
+  GameProcess game(dir.file("game.log"), dir.file("stderr.txt"));
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(x.find("Dungeon", 30000)) << readFile(dir.file("stderr.txt"));
+  // Starting the game plays its music.
+  pause(2000);
+  ASSERT_EQ(run("xdotool windowfocus --sync " + x.id() + " && xdotool key space"), 0);
+  pause(2000);
+  x.close();
+  EXPECT_EQ(game.waitForExit(30000), 0);
+  EXPECT_EQ(readFile(dir.file("stderr.txt")), "");
+  const std::string log = readFile(dir.file("game.log"));
+  const std::string notice = "no audio device: sound off\n";
+  ASSERT_NE(log.find(notice), std::string::npos) << log;
+  EXPECT_EQ(log.find(notice, log.find(notice) + 1), std::string::npos) << log;
+  EXPECT_NE(log.find("** Game engine stopped **"), std::string::npos) << log;
+}

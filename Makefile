@@ -2,12 +2,18 @@
 # `make bench` runs the benchmarks on a private X server, for those that draw into a window.
 # `make examples` builds the example games into build/release/examples; `make install` installs
 # the engine, its headers, its CMake and pkg-config files and tq-sprite under PREFIX.
+# Also: `make fuzz` (each fuzz target for FUZZ_SECONDS) and `make soak` (a million steps of play).
 JOBS := $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build examples install bench clean
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+SOAK_STEPS ?= 1000000
+
+.PHONY: play test deps build examples install bench fuzz soak clean
 
 deps:
 	@scripts/install-deps.sh
@@ -36,6 +42,18 @@ bench: deps
 	cmake --build build/bench -j $(JOBS)
 	ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
 	  sh -c 'for b in build/bench/bench/*_bench; do echo "== $$b"; $$b; done'
+
+fuzz:
+	@scripts/install-deps.sh fuzz
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DTQ_SANITIZE=ON \
+		-DTQ_FUZZ=ON -DTQ_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+soak: deps
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DTQ_SANITIZE=ON -DTQ_BUILD_TESTS=ON
+	cmake --build $(TEST_DIR) -j $(JOBS) --target game_tests
+	scripts/soak.sh $(TEST_DIR) $(SOAK_STEPS)
 
 clean:
 	rm -rf build

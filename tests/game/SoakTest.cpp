@@ -1,10 +1,15 @@
 // Long headless play with the game's own data and a mix of purposeful and random input, pauses
-// included: nothing the sanitizers notice, and the monster count always matches the monsters in the
-// world. A lost or won game starts a new one from a new title.
+// included: nothing the sanitizers notice, and after every step the world's lists agree, the
+// monster count matches the monsters in the world and the hero's health is in range. A lost or
+// won game starts a new one from a new title. TQ_SOAK_STEPS sets the length (`make soak` plays a
+// million steps).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +30,7 @@ using tq::Keyboard::Key;
 namespace {
 
 const int SOAK_STEPS = 50000;
+const int PROGRESS_EVERY = 100000;
 // Sideways swings reach about this far from the hero.
 const float SWING_REACH = 7;
 
@@ -208,6 +214,62 @@ private:
   int pause_count = 0;
 };
 
+int soakSteps() {
+  const char *steps = std::getenv("TQ_SOAK_STEPS");
+  return steps ? std::atoi(steps) : SOAK_STEPS;
+}
+
+// The first invariant of the game's world that does not hold, or an empty string: every object is
+// listed once, in the active list exactly when it is active, in its type's list when active; the
+// monster count is the number of monsters; there is at most one hero, the global points to it, and
+// its health is between 0 and its maximum.
+std::string brokenInvariant() {
+  tq::WorldManager &world_manager = tq::WorldManager::getInstance();
+  tq::ObjectList all = world_manager.getAllObjects(true);
+  tq::ObjectList active = world_manager.getAllObjects(false);
+  std::set<tq::Object *> listed;
+  std::set<tq::Object *> active_listed;
+  std::map<std::string, std::set<tq::Object *>> active_of_type;
+  int monsters = 0;
+  int heroes = 0;
+  for (tq::ObjectListIterator it(&all); !it.isDone(); it.next()) {
+    tq::Object *p_o = it.currentObject();
+    if (!listed.insert(p_o).second)
+      return "object " + std::to_string(p_o->getId()) + " listed twice";
+    monsters += p_o->getType() == "Monster" ? 1 : 0;
+    heroes += p_o->getType() == "Hero" ? 1 : 0;
+  }
+  for (tq::ObjectListIterator it(&active); !it.isDone(); it.next()) {
+    tq::Object *p_o = it.currentObject();
+    if (!p_o->isActive() || listed.count(p_o) == 0)
+      return "object " + std::to_string(p_o->getId()) + " wrongly in the active list";
+    active_listed.insert(p_o);
+    active_of_type[p_o->getType()].insert(p_o);
+  }
+  for (tq::Object *p_o : listed)
+    if (p_o->isActive() && active_listed.count(p_o) == 0)
+      return "active object " + std::to_string(p_o->getId()) + " missing from the active list";
+  for (const auto &[type, objects] : active_of_type) {
+    tq::ObjectList of_type = world_manager.objectsOfType(type);
+    std::set<tq::Object *> found;
+    for (tq::ObjectListIterator it(&of_type); !it.isDone(); it.next())
+      found.insert(it.currentObject());
+    if (found != objects || of_type.getCount() != static_cast<int>(objects.size()))
+      return "the list of type " + type + " differs from its active objects";
+  }
+  if (monster_count != monsters)
+    return "monster_count " + std::to_string(monster_count) + " but " + std::to_string(monsters) +
+           " monsters";
+  if (heroes > 1)
+    return std::to_string(heroes) + " heroes";
+  if (hero && listed.count(hero) == 0)
+    return "hero points to an object not in the world";
+  if (hero && (hero->getHealth() < 0 || hero->getHealth() > hero->getMaxHealth()))
+    return "hero health " + std::to_string(hero->getHealth()) + " not in [0," +
+           std::to_string(hero->getMaxHealth()) + "]";
+  return "";
+}
+
 // Ends the finished game and starts another from a new title.
 void restart(GameHarness &game) {
   tq::WorldManager &world_manager = tq::WorldManager::getInstance();
@@ -223,7 +285,8 @@ void restart(GameHarness &game) {
 
 } // namespace
 
-TEST(Soak, FiftyThousandStepsOfPlayKeepTheMonsterCount) {
+TEST(Soak, PlayKeepsTheWorldConsistent) {
+  const int steps = soakSteps();
   GameHarness game(GameData::SHIPPED);
   ASSERT_TRUE(game.started());
   std::srand(4242);
@@ -233,11 +296,11 @@ TEST(Soak, FiftyThousandStepsOfPlayKeepTheMonsterCount) {
   int rooms_entered = 0;
   int monsters_destroyed = 0;
   Room *room = current_room;
-  for (int i = 0; i < SOAK_STEPS; i++) {
+  for (int i = 0; i < steps; i++) {
     player.act();
     int monsters_before = monster_count;
     game.step();
-    ASSERT_EQ(monster_count, game.countOfType("Monster")) << "step " << i;
+    ASSERT_EQ(brokenInvariant(), "") << "step " << i;
     if (current_room == room) {
       monsters_destroyed += std::max(0, monsters_before - monster_count);
     } else {
@@ -250,7 +313,12 @@ TEST(Soak, FiftyThousandStepsOfPlayKeepTheMonsterCount) {
       games++;
       room = current_room;
       player.newRoom();
-      ASSERT_EQ(monster_count, game.countOfType("Monster")) << "after restart at step " << i;
+      ASSERT_EQ(brokenInvariant(), "") << "after restart at step " << i;
+    }
+    if ((i + 1) % PROGRESS_EVERY == 0) {
+      std::printf("soak: %d steps, %d games, %d rooms entered, %d monsters destroyed\n", i + 1,
+                  games, rooms_entered, monsters_destroyed);
+      std::fflush(stdout);
     }
   }
   std::printf("soak: %d games, %d rooms entered, %d monsters destroyed, %d pauses\n", games,

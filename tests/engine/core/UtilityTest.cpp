@@ -64,7 +64,7 @@ TEST(Match, ParsedListStaysNearTheSizeOfItsText) {
   const std::size_t before = testing_support::heapInUse();
   EXPECT_EQ(tq::match(list, "c"), "d");
   EXPECT_LT(testing_support::heapInUse() - before, 3 * list.size());
-  EXPECT_EQ(tq::matchCount(), 1000001);
+  EXPECT_EQ(tq::match("", "a"), "b");
 }
 
 TEST(Printable, ShowsInvisibleCharactersAndShortensLongText) {

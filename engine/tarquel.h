@@ -3,6 +3,7 @@
 
 #include "core/Clock.h"
 #include "core/Config.h"
+#include "core/ErrorStreamLog.h"
 #include "core/Event.h"
 #include "core/EventCollision.h"
 #include "core/EventKeyboard.h"
@@ -11,7 +12,6 @@
 #include "core/EventOut.h"
 #include "core/EventPath.h"
 #include "core/EventStep.h"
-#include "core/ErrorStreamLog.h"
 #include "core/EventView.h"
 #include "core/FramePacer.h"
 #include "core/GameManager.h"
@@ -48,9 +48,9 @@
 #include "input/HeldInput.h"
 #include "input/InputManager.h"
 
-#include "audio/audioDevice.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
+#include "audio/audioDevice.h"
 
 #include "network/Connection.h"
 #include "network/NetworkManager.h"

@@ -27,8 +27,8 @@ void startEngine() {
   tq::LogManager::getInstance().startUp();
   tq::WorldManager::getInstance().startUp();
   tq::ResourceManager::getInstance().startUp();
-  const std::string sprite = writeScratchFile(
-      "sprite", reinterpret_cast<const uint8_t *>(SPRITE), std::char_traits<char>::length(SPRITE));
+  const std::string sprite = writeScratchFile("sprite", reinterpret_cast<const uint8_t *>(SPRITE),
+                                              std::char_traits<char>::length(SPRITE));
   tq::ResourceManager::getInstance().loadSprite(sprite, "fuzz");
 }
 
@@ -38,8 +38,8 @@ std::string text(const uint8_t *data, size_t size) {
 
 std::string writeScratchFile(const std::string &name, const uint8_t *data, size_t size) {
   const char *folder = std::getenv("TMPDIR");
-  const std::string path = std::string(folder ? folder : "/tmp") + "/tq-fuzz-" +
-                           std::to_string(getpid()) + "-" + name;
+  const std::string path =
+      std::string(folder ? folder : "/tmp") + "/tq-fuzz-" + std::to_string(getpid()) + "-" + name;
   std::FILE *p_file = std::fopen(path.c_str(), "wb");
   if (p_file) {
     std::fwrite(data, 1, size, p_file);

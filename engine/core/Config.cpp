@@ -139,8 +139,9 @@ void Config::applyFrameTime(const std::string &value) {
     return;
   const long long milliseconds = std::atoll(value.c_str());
   if (milliseconds < -MAX_FRAME_TIME || milliseconds > MAX_FRAME_TIME) {
-    LogManager::getInstance().writeLog("loadConfig(): frame_time %s not in range [%d,%d].  Ignored.",
-                                       printable(value).c_str(), -MAX_FRAME_TIME, MAX_FRAME_TIME);
+    LogManager::getInstance().writeLog(
+        "loadConfig(): frame_time %s not in range [%d,%d].  Ignored.", printable(value).c_str(),
+        -MAX_FRAME_TIME, MAX_FRAME_TIME);
     return;
   }
   applyInt(value, frame_time);

@@ -21,7 +21,8 @@ void FramePacer::sleepOffFrame(const Clock &clock, int step_count) {
     sleep(static_cast<int>(sleep_time / 1000));
     int after = clock.split();
     long long oversleep = static_cast<long long>(after) - before - sleep_time;
-    adjust_time = oversleep > 0 ? static_cast<int>(std::min(oversleep, static_cast<long long>(INT_MAX))) : 0;
+    adjust_time =
+        oversleep > 0 ? static_cast<int>(std::min(oversleep, static_cast<long long>(INT_MAX))) : 0;
   } else if (adjust_time == 0 && frame_time > 0 && step_count > 0) {
     LogManager::getInstance().writeLog(
         "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms", frame_time,

@@ -1,10 +1,10 @@
 #include "core/platform.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <unistd.h>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <unistd.h>
 
 namespace tq {
 

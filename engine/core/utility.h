@@ -27,7 +27,8 @@ enum class LineRead { LINE, LAST_LINE, END, TOO_LONG };
 // Reads the next line into line, without its line feed (which is consumed). When more than
 // max_length characters come before a line feed, reading stops there and the stream is left
 // failed, so that nothing more is read from it.
-LineRead readLine(std::istream &stream, std::string &line, std::size_t max_length = MAX_LINE_LENGTH);
+LineRead readLine(std::istream &stream, std::string &line,
+                  std::size_t max_length = MAX_LINE_LENGTH);
 
 // The text as a log line can show it: invisible characters written as escapes (\r, \t, \n,
 // \xNN) and anything past the first MAX_LOGGED_TEXT characters replaced by a note of the full

@@ -7,9 +7,9 @@
 #include <system_error>
 #include <utility>
 
-#include "graphics/Color.h"
 #include "core/LogManager.h"
 #include "core/utility.h"
+#include "graphics/Color.h"
 #include "graphics/Sprite.h"
 #include "graphics/spriteFile.h"
 

@@ -11,13 +11,13 @@
 #include "audio/Sound.h"
 
 using namespace tq;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
 using testing_support::AudioCapture;
 using testing_support::readFile;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
 using testing_support::writeToneWav;
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
 
 namespace {
 

@@ -252,8 +252,8 @@ TEST(Config, FrameTimeBeyondWhatTheLoopCanCountIsRefused) {
     bool refused;
   };
   const Case cases[] = {
-      {"2183648", 33, true},   {"2147483", 2147483, false}, {"-2147483", -2147483, false},
-      {"-2147484", 33, true},  {"99999999999999999999", 33, true}, {"0", 0, false},
+      {"2183648", 33, true},  {"2147483", 2147483, false},        {"-2147483", -2147483, false},
+      {"-2147484", 33, true}, {"99999999999999999999", 33, true}, {"0", 0, false},
   };
   tq::Config &config = tq::Config::getInstance();
   tq::LogManager::getInstance().setLogTimeString(false);
@@ -262,10 +262,10 @@ TEST(Config, FrameTimeBeyondWhatTheLoopCanCountIsRefused) {
     config.loadConfig("frame_time:33,");
     CaptureStderr();
     config.loadConfig(std::string("frame_time:") + c.value + ",");
-    EXPECT_EQ(GetCapturedStderr(),
-              c.refused ? std::string("   0 loadConfig(): frame_time ") + c.value +
-                              " not in range [-2147483,2147483].  Ignored.\n"
-                        : "");
+    EXPECT_EQ(GetCapturedStderr(), c.refused
+                                       ? std::string("   0 loadConfig(): frame_time ") + c.value +
+                                             " not in range [-2147483,2147483].  Ignored.\n"
+                                       : "");
     EXPECT_EQ(config.getFrameTime(), c.frame_time);
   }
 }

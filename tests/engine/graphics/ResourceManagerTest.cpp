@@ -260,7 +260,8 @@ TEST_F(SpriteLoading, HostileFilesFailQuicklyWithAClearMessage) {
       {endless_file,
        {"getLine(): Error! Line 2 of '" + endless_file + "' is longer than 65536 characters.",
         "readData(): Error! Never encountered '</HEADER>'."}},
-      {dir.path(), {"ResourceManager::loadSprite(): Error! Cannot open file '" + dir.path() + "'."}},
+      {dir.path(),
+       {"ResourceManager::loadSprite(): Error! Cannot open file '" + dir.path() + "'."}},
       {crcrlf_file, {"readData(): Error line 1! Expected '<HEADER>', have '<HEADER>\\r'."}},
       {wide_file,
        {"\tError! Line 10: Line length is 300 (frame width is 3).",
@@ -272,8 +273,8 @@ TEST_F(SpriteLoading, HostileFilesFailQuicklyWithAClearMessage) {
     SCOPED_TRACE(c.file);
     watchLog(1);
     EXPECT_EQ(resources.loadSprite(c.file, "hostile"), -1);
-    std::vector<std::string> expected = {"ResourceManager::loadSprite(): Loading sprite '" + c.file +
-                                         "'."};
+    std::vector<std::string> expected = {"ResourceManager::loadSprite(): Loading sprite '" +
+                                         c.file + "'."};
     if (c.file != dir.path())
       expected.push_back("ResourceManager::loadSprite(): Opened file '" + c.file + "'.");
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());

@@ -213,12 +213,10 @@ TEST(EndToEnd, FailedStartStillEndsWithZero) {
 // A machine without a sound device: the game plays on in silence, prints nothing on the terminal,
 // and its log says once that sound is off.
 TEST(EndToEnd, WithoutASoundDeviceTheGamePlaysSilentlyAndPrintsNothing) {
-  PrivateXServer server;
-  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
-  testing_support::ScopedEnv display("DISPLAY", server.display);
+  XSession session;
+  ASSERT_EQ(session.problem(), "");
+  GameWindow &x = session.x;
   testing_support::ScopedEnv no_device("ALSOFT_DRIVERS", "no-such-driver");
-  GameWindow x;
-  ASSERT_TRUE(x.connected()) << "no X display";
   TempDir dir;
   GameProcess game(dir.file("game.log"), dir.file("stderr.txt"));
   ASSERT_TRUE(game.started());

@@ -3,13 +3,13 @@
 // monster count matches the monsters in the world and the hero's health is in range. A lost or
 // won game starts a new one from a new title. TQ_SOAK_STEPS sets the length (`make soak` plays a
 // million steps).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
-#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -225,36 +225,42 @@ int soakSteps() {
 // its health is between 0 and its maximum.
 std::string brokenInvariant() {
   tq::WorldManager &world_manager = tq::WorldManager::getInstance();
-  tq::ObjectList all = world_manager.getAllObjects(true);
-  tq::ObjectList active = world_manager.getAllObjects(false);
-  std::set<tq::Object *> listed;
-  std::set<tq::Object *> active_listed;
-  std::map<std::string, std::set<tq::Object *>> active_of_type;
+  // Sorted lists of pointers rather than sets: this runs after every one of a million steps.
+  auto sorted = [](tq::ObjectList list) {
+    std::vector<tq::Object *> objects;
+    objects.reserve(static_cast<std::size_t>(list.getCount()));
+    for (tq::ObjectListIterator it(&list); !it.isDone(); it.next())
+      objects.push_back(it.currentObject());
+    std::sort(objects.begin(), objects.end());
+    return objects;
+  };
+  const std::vector<tq::Object *> listed = sorted(world_manager.getAllObjects(true));
+  const std::vector<tq::Object *> active = sorted(world_manager.getAllObjects(false));
+  auto twice = std::adjacent_find(listed.begin(), listed.end());
+  if (twice != listed.end())
+    return "object " + std::to_string((*twice)->getId()) + " listed twice";
+  std::vector<tq::Object *> listed_active;
+  std::vector<std::string> types;
   int monsters = 0;
   int heroes = 0;
-  for (tq::ObjectListIterator it(&all); !it.isDone(); it.next()) {
-    tq::Object *p_o = it.currentObject();
-    if (!listed.insert(p_o).second)
-      return "object " + std::to_string(p_o->getId()) + " listed twice";
+  for (tq::Object *p_o : listed) {
     monsters += p_o->getType() == "Monster" ? 1 : 0;
     heroes += p_o->getType() == "Hero" ? 1 : 0;
+    if (p_o->isActive()) {
+      listed_active.push_back(p_o);
+      types.push_back(p_o->getType());
+    }
   }
-  for (tq::ObjectListIterator it(&active); !it.isDone(); it.next()) {
-    tq::Object *p_o = it.currentObject();
-    if (!p_o->isActive() || listed.count(p_o) == 0)
-      return "object " + std::to_string(p_o->getId()) + " wrongly in the active list";
-    active_listed.insert(p_o);
-    active_of_type[p_o->getType()].insert(p_o);
-  }
-  for (tq::Object *p_o : listed)
-    if (p_o->isActive() && active_listed.count(p_o) == 0)
-      return "active object " + std::to_string(p_o->getId()) + " missing from the active list";
-  for (const auto &[type, objects] : active_of_type) {
-    tq::ObjectList of_type = world_manager.objectsOfType(type);
-    std::set<tq::Object *> found;
-    for (tq::ObjectListIterator it(&of_type); !it.isDone(); it.next())
-      found.insert(it.currentObject());
-    if (found != objects || of_type.getCount() != static_cast<int>(objects.size()))
+  if (listed_active != active)
+    return "the active list differs from the active objects in the world";
+  std::sort(types.begin(), types.end());
+  types.erase(std::unique(types.begin(), types.end()), types.end());
+  for (const std::string &type : types) {
+    std::vector<tq::Object *> of_type;
+    for (tq::Object *p_o : listed_active)
+      if (p_o->getType() == type)
+        of_type.push_back(p_o);
+    if (sorted(world_manager.objectsOfType(type)) != of_type)
       return "the list of type " + type + " differs from its active objects";
   }
   if (monster_count != monsters)
@@ -262,7 +268,7 @@ std::string brokenInvariant() {
            " monsters";
   if (heroes > 1)
     return std::to_string(heroes) + " heroes";
-  if (hero && listed.count(hero) == 0)
+  if (hero && !std::binary_search(listed.begin(), listed.end(), hero))
     return "hero points to an object not in the world";
   if (hero && (hero->getHealth() < 0 || hero->getHealth() > hero->getMaxHealth()))
     return "hero health " + std::to_string(hero->getHealth()) + " not in [0," +

@@ -215,7 +215,7 @@ TEST(EndToEnd, FailedStartStillEndsWithZero) {
 TEST(EndToEnd, WithoutASoundDeviceTheGamePlaysSilentlyAndPrintsNothing) {
   XSession session;
   ASSERT_EQ(session.problem(), "");
-  GameWindow &x = session.x;
+  ProgramWindow &x = session.x;
   testing_support::ScopedEnv no_device("ALSOFT_DRIVERS", "no-such-driver");
   TempDir dir;
   GameProcess game(dir.file("game.log"), dir.file("stderr.txt"));

@@ -24,31 +24,7 @@ int run(const std::string &command) {
   return std::system(command.c_str());
 }
 
-PrivateXServer::PrivateXServer() {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0)
-    return;
-  pid = fork();
-  if (pid == 0) {
-    close(pipe_fds[0]);
-    int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-    std::string fd = std::to_string(pipe_fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(pipe_fds[1]);
-  // The server writes its display number and a newline once it is ready.
-  std::string number;
-  char c;
-  while (pid > 0 && read(pipe_fds[0], &c, 1) == 1 && c != '\n')
-    number += c;
-  close(pipe_fds[0]);
-  if (!number.empty())
-    display = ":" + number;
-}
+PrivateXServer::PrivateXServer() : pid(startPrivateXvfb(display, false)) {}
 
 PrivateXServer::~PrivateXServer() {
   if (pid > 0) {

@@ -1,11 +1,54 @@
 #include "TestSupport.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace testing_support {
+
+pid_t startPrivateXvfb(std::string &display, bool end_with_last_client) {
+  display.clear();
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0)
+    return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipe_fds[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    std::string fd = std::to_string(pipe_fds[1]);
+    std::vector<const char *> args = {"Xvfb", "-displayfd",   fd.c_str(),  "-screen",
+                                      "0",    "1280x1024x24", "-nolisten", "tcp"};
+    if (end_with_last_client)
+      args.push_back("-terminate");
+    args.push_back(nullptr);
+    execvp("Xvfb", const_cast<char *const *>(args.data()));
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  // The server writes its display number and a newline once it is ready.
+  std::string number;
+  char c;
+  while (pid > 0 && read(pipe_fds[0], &c, 1) == 1 && c != '\n')
+    number += c;
+  close(pipe_fds[0]);
+  if (number.empty()) {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    return -1;
+  }
+  display = ":" + number;
+  return pid;
+}
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tarquel-test-XXXXXX").string();
@@ -55,4 +98,6 @@ std::string sceneGraphEntry() {
 // Graphics drivers are unloaded when a window's display connection closes, before the leak check
 // at exit; what they still hold then looks like leaks of an unknown library. Test processes keep
 // every library loaded instead.
-extern "C" int dlclose(void *) { return 0; }
+extern "C" int dlclose(void *) {
+  return 0;
+}

@@ -2,6 +2,7 @@
 // Small helpers shared by the test suites: scratch folders, files and environment.
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // Exported by the address sanitizer's runtime; GCC ships no header that declares it.
@@ -27,6 +28,11 @@ inline std::size_t heapInUse() {
   return 0;
 #endif
 }
+
+// Starts an Xvfb of the test's own and waits until it is ready; sets display (":N") and returns
+// its process id, or -1 with display empty. With end_with_last_client the server ends by itself
+// once its last client has gone.
+pid_t startPrivateXvfb(std::string &display, bool end_with_last_client);
 
 // A fresh empty folder under the system's temporary folder, removed on destruction.
 class TempDir {

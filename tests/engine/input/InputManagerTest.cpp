@@ -26,8 +26,6 @@
 #include "input/InputManager.h"
 #include "core/LogManager.h"
 #include "world/Object.h"
-#include "TestSupport.h"
-#include "WindowTestSupport.h"
 #include "world/WorldManager.h"
 
 // Last: Xlib's macros (None, True, ...) clash with names in the headers above.
@@ -95,31 +93,7 @@ public:
 // client has gone, which is after this process's graphics libraries let go at exit.
 class PrivateXServer {
 public:
-  PrivateXServer() {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0)
-      return;
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(pipe_fds[0]);
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      const std::string fd = std::to_string(pipe_fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp", "-terminate", static_cast<char *>(nullptr));
-      _exit(127);
-    }
-    close(pipe_fds[1]);
-    // The server writes the display number and then a newline, in two writes.
-    std::string number;
-    char c;
-    while (pid > 0 && read(pipe_fds[0], &c, 1) == 1 && c != '\n')
-      number += c;
-    close(pipe_fds[0]);
-    if (!number.empty())
-      display = ":" + number;
-  }
+  PrivateXServer() { testing_support::startPrivateXvfb(display, true); }
 
   // A client that comes and goes makes the server end even if the test never connected.
   ~PrivateXServer() {

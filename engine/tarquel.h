@@ -46,7 +46,9 @@
 #include "graphics/ViewObject.h"
 
 #include "input/HeldInput.h"
+#include "input/InputEvent.h"
 #include "input/InputManager.h"
+#include "input/InputSource.h"
 
 #include "audio/Music.h"
 #include "audio/Sound.h"

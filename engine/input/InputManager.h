@@ -1,14 +1,18 @@
 #pragma once
-// Turns the window's keyboard and mouse activity into engine events once per game step.
-// Borrows the window of the DisplayManager; sends to objects registered for keyboard or mouse.
+// Turns the step's keyboard and mouse activity into engine events once per game step. The
+// events come from an input source: the DisplayManager's window unless another is set.
+// Sends to objects registered for keyboard or mouse.
 #include <string>
+#include <vector>
 
 #include <SFML/Window/Event.hpp>
 
 #include "core/EventKeyboard.h"
 #include "core/EventMouse.h"
 #include "core/Manager.h"
-#include "input/HeldInput.h"
+#include "input/InputEvent.h"
+#include "input/InputSource.h"
+#include "input/WindowInput.h"
 
 namespace tq {
 
@@ -24,8 +28,15 @@ public:
   int startUp() override;
   void shutDown() override;
 
-  // Drains the window's event queue, then sends held-button and held-key events.
+  // Collects the step's events from the source and sends them; a close event sets game over.
   void getInput();
+
+  // Takes the step's input from p_source instead of the window (borrowed; nullptr gives the
+  // window back). A source set here is asked even when headless.
+  void setSource(InputSource *p_source);
+  InputSource *getSource() const;
+  // The events sent in the last getInput(), in the order they were sent.
+  const std::vector<InputEvent> &getStepEvents() const;
 
   // A keyboard event whose key is mapped from the SFML key code; the action is left unset.
   EventKeyboard toEventKeyboard(sf::Event::KeyEvent key_event) const;
@@ -34,15 +45,11 @@ private:
   InputManager();
   // Turns key repeat off on the display's window; -1 if the display has not started.
   int prepareWindow();
-  // False when the window was closed, which ends this step's input.
-  bool sendQueuedEvents(sf::Window &window);
-  void sendKey(sf::Event::KeyEvent key_event, EventKeyboardAction action);
-  void sendMouse(EventMouseAction action, Mouse::Button button, Vector position);
-  Mouse::Button clickedButton(const sf::Event::MouseButtonEvent &button_event);
-  void sendHeldButtons();
-  void sendHeldKeys();
+  void send(const InputEvent &event);
 
-  HeldInput held_input;
+  WindowInput window_input;
+  InputSource *p_source = nullptr;
+  std::vector<InputEvent> step_events;
 };
 
 } // namespace tq

@@ -1,0 +1,35 @@
+#pragma once
+// The window's keyboard and mouse as an input source: drains the window's event queue, then
+// reports held buttons and held keys. Borrows the DisplayManager's window.
+#include <vector>
+
+#include <SFML/Window/Event.hpp>
+
+#include "input/HeldInput.h"
+#include "input/InputSource.h"
+
+namespace tq {
+
+class WindowInput : public InputSource {
+public:
+  // Turns key repeat off on the window: a held key reports one press, then held-key events.
+  void open(sf::Window &window);
+  // Turns key repeat back on.
+  void close(sf::Window &window);
+
+  void collect(std::vector<InputEvent> &events) override;
+
+  // The engine key for an SFML key code; keys without one of their own get SFML's code + 97.
+  static Keyboard::Key engineKey(sf::Keyboard::Key code);
+
+private:
+  // False when the window was closed, which ends this step's input.
+  bool collectQueued(sf::Window &window, std::vector<InputEvent> &events);
+  Mouse::Button clickedButton(const sf::Event::MouseButtonEvent &button_event);
+  void collectHeldButtons(std::vector<InputEvent> &events);
+  void collectHeldKeys(std::vector<InputEvent> &events);
+
+  HeldInput held_input;
+};
+
+} // namespace tq

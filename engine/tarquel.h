@@ -42,7 +42,6 @@
 #include "graphics/ResourceManager.h"
 #include "graphics/Shape.h"
 #include "graphics/Sprite.h"
-#include "graphics/spriteFile.h"
 #include "graphics/ViewObject.h"
 
 #include "input/HeldInput.h"

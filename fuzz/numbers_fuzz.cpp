@@ -5,7 +5,7 @@
 #include <deque>
 #include <sstream>
 
-#include "graphics/spriteFile.h"
+#include "graphics/SpriteReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz_support::startEngine();
@@ -16,14 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (std::string line; std::getline(stream, line);)
     lines.push_back(line);
 
-  tq::setLineNumber(0);
+  tq::SpriteReader reader(stream);
   std::deque<std::string> int_lines = lines;
-  tq::matchLineInt(int_lines, key);
+  reader.matchLineInt(int_lines, key);
   std::deque<std::string> str_lines = lines;
-  tq::matchLineStr(str_lines, key);
+  reader.matchLineStr(str_lines, key);
   const int width = key.size() > 0 ? static_cast<signed char>(key[0]) : 0;
   const int height = key.size() > 1 ? static_cast<signed char>(key[1]) : 0;
-  while (!tq::readFrame(lines, width, height).getString().empty()) {
+  while (!reader.readFrame(lines, width, height).getString().empty()) {
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "graphics/ResourceManager.h"
 
-#include <deque>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -9,209 +9,52 @@
 
 #include "core/LogManager.h"
 #include "core/utility.h"
-#include "graphics/Color.h"
 #include "graphics/Sprite.h"
-#include "graphics/spriteFile.h"
+#include "graphics/SpriteReader.h"
+#include "graphics/spriteLog.h"
 
 namespace tq {
 
 namespace {
 
-const char *const HEADER_TAG = "HEADER";
-const char *const BODY_TAG = "BODY";
-const char *const FOOTER_TAG = "FOOTER";
-const char *const FRAMES_KEY = "frames";
-const char *const WIDTH_KEY = "width";
-const char *const HEIGHT_KEY = "height";
-const char *const COLOR_KEY = "color";
-const char *const TRANSPARENCY_KEY = "transparency";
-const char *const SLOWDOWN_KEY = "slowdown";
-const char *const VERSION_KEY = "version";
-// The colour name that stands for the sprite's own default, white.
-const char *const DEFAULT_COLOR = "default";
-
-// What a sprite file's HEADER says about its sprite.
-struct SpriteHeader {
-  int frames = -1;
-  int width = -1;
-  int height = -1;
-  std::string color;
-  char transparency = 0;
-  int slowdown = 0;
-};
-
-void advanceLineNumber(int lines) {
-  setLineNumber(getLineNumber() + lines);
-}
-
-int readRequiredKey(std::deque<std::string> &lines, const char *key, int &value) {
-  value = matchLineInt(lines, key);
-  if (value != -1)
-    return 0;
-  LogManager::getInstance().writeLog(
-      "ResourceManager::loadSprite(): Error! Missing '%s' in header.", key);
-  return -1;
-}
-
-void warnNoKey(const char *key) {
-  LogManager::getInstance().writeLog(
-      5, "ResourceManager::loadSprite(): Warning! No '%s' in header.", key);
-}
-
-void logHeader(const SpriteHeader &header) {
-  LogManager &log_manager = LogManager::getInstance();
-  log_manager.writeLog(5, "\t      Frames: %d", header.frames);
-  log_manager.writeLog(5, "\t       Width: %d", header.width);
-  log_manager.writeLog(5, "\t      Height: %d", header.height);
-  log_manager.writeLog(5, "\t    Slowdown: %d", header.slowdown);
-  if (header.transparency != 0)
-    log_manager.writeLog(5, "\tTransparency: %c", header.transparency);
-  else
-    log_manager.writeLog(5, "\tTransparency: (none)");
-  log_manager.writeLog(5, "\t       Color: %s", header.color.c_str());
-}
-
-int readHeader(std::istream &file, SpriteHeader &header) {
-  LogManager &log_manager = LogManager::getInstance();
-  std::deque<std::string> lines = readData(file, HEADER_TAG);
-  if (lines.empty())
-    return -1;
-  if (readRequiredKey(lines, FRAMES_KEY, header.frames) != 0 ||
-      readRequiredKey(lines, WIDTH_KEY, header.width) != 0 ||
-      readRequiredKey(lines, HEIGHT_KEY, header.height) != 0)
-    return -1;
-
-  header.color = matchLineStr(lines, COLOR_KEY);
-  if (header.color.empty()) {
-    warnNoKey(COLOR_KEY);
-    header.color = DEFAULT_COLOR;
-  }
-  std::string transparency = matchLineStr(lines, TRANSPARENCY_KEY);
-  if (transparency.empty())
-    warnNoKey(TRANSPARENCY_KEY);
-  else
-    header.transparency = transparency[0];
-  header.slowdown = matchLineInt(lines, SLOWDOWN_KEY);
-  if (header.slowdown == -1) {
-    warnNoKey(SLOWDOWN_KEY);
-    header.slowdown = 0;
-  }
-
-  if (!lines.empty()) {
-    log_manager.writeLog(1, "ResourceManager::loadSprite(): Warning! Unused HEADER lines:");
-    for (const std::string &line : lines)
-      log_manager.writeLog(1, "\t'%s'", printable(line).c_str());
-    advanceLineNumber(static_cast<int>(lines.size()));
-  }
-  logHeader(header);
-  return 0;
-}
-
-int readColor(const std::string &name, Color &color) {
-  if (name == DEFAULT_COLOR) {
-    color = WHITE;
-    return 0;
-  }
-  if (colorFromName(name, color) == 0)
-    return 0;
-  LogManager &log_manager = LogManager::getInstance();
-  log_manager.writeLog("ResourceManager::loadSprite(): Error! Unrecognized color '%s'.",
-                       printable(name).c_str());
-  log_manager.writeLog("  Valid colors are: black, red, green, yellow,");
-  log_manager.writeLog("                    blue, magenta, cyan and white.");
-  return -1;
-}
-
-std::unique_ptr<Sprite> createSprite(const SpriteHeader &header) {
-  std::unique_ptr<Sprite> p_sprite(new (std::nothrow) Sprite(header.frames));
+std::unique_ptr<Sprite> createSprite(const SpriteFile &sprite_file) {
+  const SpriteHeader &header = sprite_file.header;
+  // A frame count below zero has already been reported; such a sprite holds no frames.
+  std::unique_ptr<Sprite> p_sprite(new (std::nothrow) Sprite(std::max(header.frames, 0)));
   if (!p_sprite) {
     LogManager::getInstance().writeLog(
         "ResourceManager::loadSprite(): Error! Unable to create Sprite.");
     return nullptr;
   }
-  Color color = WHITE;
-  if (readColor(header.color, color) != 0)
-    return nullptr;
   p_sprite->setWidth(header.width);
   p_sprite->setHeight(header.height);
   p_sprite->setSlowdown(header.slowdown);
   p_sprite->setTransparency(header.transparency);
-  p_sprite->setColor(color);
+  p_sprite->setColor(sprite_file.color);
   return p_sprite;
 }
 
-int addFrames(Sprite &sprite, std::deque<std::string> &lines, const SpriteHeader &header) {
+int addFrames(Sprite &sprite, const SpriteFile &sprite_file) {
   LogManager &log_manager = LogManager::getInstance();
-  for (int i = 0; i < header.frames; i++) {
-    Frame frame = readFrame(lines, header.width, header.height);
-    if (frame.getString().empty()) {
-      log_manager.writeLog("ResourceManager::loadSprite(): Error! No frame data to add.");
-      return -1;
-    }
+  for (const Frame &frame : sprite_file.frames) {
     if (sprite.addFrame(frame) != 0) {
       log_manager.writeLog("ResourceManager::loadSprite(): Error! Cannot add Frame.");
       log_manager.writeLog("\tFramecount is %d, max is %d", sprite.getFrameCount() + 1,
-                           header.frames);
+                           sprite_file.header.frames);
       return -1;
     }
   }
   return 0;
 }
 
-int checkNoExtraBody(const std::deque<std::string> &lines) {
-  if (lines.empty())
-    return 0;
-  LogManager &log_manager = LogManager::getInstance();
-  log_manager.writeLog(1, "ResourceManager::loadSprite(): Error! Extra BODY:");
-  for (const std::string &line : lines) {
-    log_manager.writeLog("\tline %d: %s", getLineNumber(), printable(line).c_str());
-    advanceLineNumber(1);
-  }
-  return -1;
-}
-
-std::unique_ptr<Sprite> readBody(std::istream &file, const SpriteHeader &header) {
-  std::deque<std::string> lines = readData(file, BODY_TAG);
-  if (lines.empty())
+std::unique_ptr<Sprite> readSpriteFile(std::istream &file, const std::string &filename) {
+  SpriteReader reader(file, filename);
+  const SpriteFile sprite_file = reader.read();
+  logSpriteProblems(reader.getProblems(), sprite_file.header);
+  if (!sprite_file.complete)
     return nullptr;
-  std::unique_ptr<Sprite> p_sprite = createSprite(header);
-  if (!p_sprite)
-    return nullptr;
-
-  // readData has counted the BODY's closing line; the frames count their own lines from here.
-  advanceLineNumber(-1);
-  if (addFrames(*p_sprite, lines, header) != 0)
-    return nullptr;
-  advanceLineNumber(1);
-  if (checkNoExtraBody(lines) != 0)
-    return nullptr;
-  return p_sprite;
-}
-
-int readFooter(std::istream &file) {
-  LogManager &log_manager = LogManager::getInstance();
-  std::deque<std::string> lines = readData(file, FOOTER_TAG);
-  if (lines.empty())
-    return -1;
-  if (matchLineStr(lines, VERSION_KEY).empty()) {
-    log_manager.writeLog("ResourceManager::loadSprite(): Error! Missing '%s' in FOOTER (line %d).",
-                         VERSION_KEY, getLineNumber());
-    return -1;
-  }
-  if (!lines.empty()) {
-    log_manager.writeLog(1, "ResourceManager::loadSprite(): Warning! Unused FOOTER lines:");
-    for (const std::string &line : lines)
-      log_manager.writeLog(1, "\t'%s'", printable(line).c_str());
-  }
-  return 0;
-}
-
-std::unique_ptr<Sprite> readSpriteFile(std::istream &file) {
-  SpriteHeader header;
-  if (readHeader(file, header) != 0)
-    return nullptr;
-  std::unique_ptr<Sprite> p_sprite = readBody(file, header);
-  if (!p_sprite || readFooter(file) != 0)
+  std::unique_ptr<Sprite> p_sprite = createSprite(sprite_file);
+  if (!p_sprite || addFrames(*p_sprite, sprite_file) != 0)
     return nullptr;
   return p_sprite;
 }
@@ -312,9 +155,7 @@ int ResourceManager::readSprite(const std::string &filename, const std::string &
   }
   log_manager.writeLog(1, "ResourceManager::loadSprite(): Opened file '%s'.",
                        printable(filename).c_str());
-  beginFile(filename);
-
-  std::unique_ptr<Sprite> p_new_sprite = readSpriteFile(file);
+  std::unique_ptr<Sprite> p_new_sprite = readSpriteFile(file, filename);
   if (!p_new_sprite)
     return -1;
   p_new_sprite->setLabel(label);

@@ -75,17 +75,23 @@ TEST(SpriteToolCheck, ReportsEveryProblemOfABrokenFileAtItsLine) {
       {"color-capital.txt", ":5: error: Unrecognized color 'Green'.\n"
                             "    Valid colors are: black, red, green, yellow,\n"
                             "    blue, magenta, cyan and white.\n"},
-      {"empty-line-in-body.txt", ":11: error: Never encountered '</BODY>'.\n"},
-      {"truncated-body.txt", ":11: error: Unexpected end of file.\n"
-                             "@:11: error: Never encountered '</BODY>'.\n"},
-      {"no-final-newline.txt", ":19: error: Unexpected end of file.\n"
-                               "@:19: error: Never encountered '</FOOTER>'.\n"},
+      {"empty-line-in-body.txt", ":11: error: Empty line inside BODY: a section may not hold empty "
+                                 "lines ('</BODY>' is never reached).\n"},
+      {"truncated-body.txt", ":11: error: The file ends before '</BODY>'.\n"},
+      {"no-final-newline.txt",
+       ":19: error: The last line does not end with a line feed.\n    </FOOTER>\n"},
       {"footer-before-body.txt", ":9: error: Expected '<BODY>', have '<FOOTER>'.\n"},
       {"row-too-long-after-unused.txt",
        ":8: warning: Unused HEADER line 'author someone'.\n"
        "@:12: error: Line length is 4 (frame width is 3).\n    /#\\x\n"},
       {"missing-end.txt", ":12: error: Expected 'end'.\n    fin\n"},
-      {"missing-frame.txt", ":13: error: No more frame data.\n"},
+      {"missing-frame.txt", ":13: error: The header says 2 frames; the BODY holds 1.\n"},
+      // The short frame's "end" fits the width, so it was taken for its last row.
+      {"short-frame.txt", ":14: error: Frame 2 has 2 rows; the header says 3.\n"},
+      {"huge-height.txt", ":12: error: Frame 1 has 2 rows; the header says 2147483647.\n"},
+      {"negative-height.txt", ":10: error: The height is -5: a frame needs at least one row.\n"},
+      // A misspelt key would leave its default in place without a word.
+      {"misspelt-key.txt", ":5: error: Unknown key 'colour' in HEADER; did you mean 'color'?\n"},
       {"zero-frames.txt", ":10" + extra_body + "'#o#'.\n@:11" + extra_body + "'/#\\'.\n@:12" +
                               extra_body + "'end'.\n@:13" + extra_body + "'#O#'.\n@:14" +
                               extra_body + "'\\#/'.\n@:15" + extra_body + "'end'.\n"},
@@ -117,6 +123,16 @@ TEST(SpriteToolCheck, WarningsAloneDoNotFailAFile) {
                 fixture("frames-twice.txt") + ":5: warning: 'frames 2' matches multiple lines.\n" +
                 fixture("frames-twice.txt") +
                 ": ok, 2 frames of 3 x 2, slowdown 0, colour white, transparency none\n");
+}
+
+TEST(SpriteToolCheck, SeparatorsOtherThanOneBlankAreWarnedAbout) {
+  ToolRun run = spriteTool("check " + fixture("keys-out-of-form.txt"));
+  EXPECT_EQ(run.status, 0);
+  const std::string file = fixture("keys-out-of-form.txt");
+  const std::string advice = "should be followed by exactly one blank, then its value.\n";
+  EXPECT_EQ(run.out, file + ":3: warning: 'width' " + advice + file + ":4: warning: 'height' " +
+                         advice + file +
+                         ": ok, 2 frames of 3 x 2, slowdown 0, colour white, transparency none\n");
 }
 
 TEST(SpriteToolCheck, OneBrokenFileFailsTheRunButEveryFileIsChecked) {

@@ -1,10 +1,12 @@
 #pragma once
-// Turns what the engine's sprite loader wrote while reading one file into problems, each with the
-// file line it concerns, so that a sprite's author can go straight to the line.
+// Turns what the engine's sprite reader found in one file into messages for the sprite's author,
+// each at the file line where the problem is, saying what was expected and what was found.
 #include <string>
 #include <vector>
 
-struct SpriteProblem {
+#include "graphics/SpriteReader.h"
+
+struct CheckMessage {
   // 1-based file line; 0 when no line applies (the file could not be opened).
   int line = 0;
   bool is_warning = false;
@@ -13,12 +15,12 @@ struct SpriteProblem {
   std::vector<std::string> details;
 };
 
-// The problems in the loader's log lines for one file whose lines are file_lines (without their
-// line endings). loaded tells whether the loader stored the sprite: a failed load always yields
-// at least one error.
-std::vector<SpriteProblem> findProblems(const std::vector<std::string> &log_lines,
-                                        const std::vector<std::string> &file_lines, bool loaded);
+// The messages for a file read into sprite_file, whose lines are file_lines (as readFileLines
+// gives them). A file the reader could not complete always yields at least one error.
+std::vector<CheckMessage> describeProblems(const tq::SpriteFile &sprite_file,
+                                           const std::vector<tq::SpriteProblem> &problems,
+                                           const std::vector<std::string> &file_lines);
 
-// The lines of a file as the loader reads them: split at line feeds, one trailing carriage return
+// The lines of a file as the reader sees them: split at line feeds, one trailing carriage return
 // dropped. A last line without a line feed is kept.
 std::vector<std::string> readFileLines(const std::string &filename);

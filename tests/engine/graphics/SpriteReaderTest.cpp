@@ -1,19 +1,21 @@
-#include "graphics/spriteFile.h"
+#include "graphics/SpriteReader.h"
 
 #include <deque>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/LogManager.h"
+#include "graphics/spriteLog.h"
 #include "TestSupport.h"
 
 using namespace tq;
 
 namespace {
 
-// The reader's log lines, bare, in a scratch file.
+// The reader's problems as the log words them, bare, in a scratch file.
 class SpriteFileReader : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -23,32 +25,48 @@ protected:
     log_manager.setFlush(true);
     log_manager.setLogLevel(1);
     ASSERT_EQ(log_manager.startUp(), 0);
-    setLineNumber(0);
   }
   void TearDown() override { LogManager::getInstance().shutDown(); }
-  std::string log() const { return testing_support::readFile(dir.file("tarquel.log")); }
+  // Logs what the reader found since the last call, then reads the whole log back.
+  std::string log() {
+    const std::vector<SpriteProblem> &problems = reader->getProblems();
+    logSpriteProblems({problems.begin() + static_cast<long>(logged), problems.end()}, {});
+    logged = problems.size();
+    return testing_support::readFile(dir.file("tarquel.log"));
+  }
+  // A reader of the given text that starts at the given file line.
+  void readFrom(const std::string &text, int line_number = 0) {
+    stream.clear();
+    stream.str(text);
+    reader.emplace(stream);
+    reader->setLineNumber(line_number);
+    logged = 0;
+  }
 
   testing_support::TempDir dir;
   testing_support::ScopedEnv log_file{"TARQUEL_LOG", dir.file("tarquel.log")};
+  std::istringstream stream;
+  std::optional<SpriteReader> reader{std::in_place, stream};
+  std::size_t logged = 0;
 };
 
 TEST_F(SpriteFileReader, LinesLoseTheirLineFeedAndOneCarriageReturn) {
-  std::istringstream stream("plain\nwindows\r\ntwo returns\r\r\nlast");
-  EXPECT_EQ(getLine(stream), "plain");
-  EXPECT_EQ(getLine(stream), "windows");
-  EXPECT_EQ(getLine(stream), "two returns\r");
+  readFrom("plain\nwindows\r\ntwo returns\r\r\nlast");
+  EXPECT_EQ(reader->getLine(), "plain");
+  EXPECT_EQ(reader->getLine(), "windows");
+  EXPECT_EQ(reader->getLine(), "two returns\r");
   EXPECT_EQ(log(), "");
   // A line that the end of the file cuts off is an error.
-  EXPECT_EQ(getLine(stream), "");
+  EXPECT_EQ(reader->getLine(), "");
   EXPECT_EQ(log(), "getLine(): Error! Unexpected end of file.\n");
 }
 
 TEST_F(SpriteFileReader, SectionsAreReadBetweenTheirTagsCountingOnlyTheTags) {
-  std::istringstream stream("<BODY>\nab\ncd\n</BODY>\n<FOOTER>\n</FOOTER>\n");
-  EXPECT_EQ(readData(stream, "BODY"), (std::deque<std::string>{"ab", "cd"}));
-  EXPECT_EQ(getLineNumber(), 2);
-  EXPECT_TRUE(readData(stream, "FOOTER").empty());
-  EXPECT_EQ(getLineNumber(), 4);
+  readFrom("<BODY>\nab\ncd\n</BODY>\n<FOOTER>\n</FOOTER>\n");
+  EXPECT_EQ(reader->readData("BODY"), (std::deque<std::string>{"ab", "cd"}));
+  EXPECT_EQ(reader->getLineNumber(), 2);
+  EXPECT_TRUE(reader->readData("FOOTER").empty());
+  EXPECT_EQ(reader->getLineNumber(), 4);
   EXPECT_EQ(log(), "");
 }
 
@@ -68,9 +86,8 @@ TEST_F(SpriteFileReader, SectionErrorsNameTheLineOrTheMissingTag) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     std::size_t mark = log().size();
-    setLineNumber(0);
-    std::istringstream stream(c.text);
-    EXPECT_TRUE(readData(stream, "BODY").empty());
+    readFrom(c.text);
+    EXPECT_TRUE(reader->readData("BODY").empty());
     EXPECT_EQ(log().substr(mark), c.expected_log);
   }
 }
@@ -98,38 +115,38 @@ TEST_F(SpriteFileReader, KeyValuesComeAfterOneSeparatorAndTheLastMatchWins) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.lines.front());
     std::deque<std::string> lines = c.lines;
-    setLineNumber(10);
-    EXPECT_EQ(matchLineInt(lines, c.key), c.value);
+    readFrom("", 10);
+    EXPECT_EQ(reader->matchLineInt(lines, c.key), c.value);
     EXPECT_EQ(lines, c.left);
-    EXPECT_EQ(getLineNumber(), 10 + static_cast<int>(c.lines.size() - c.left.size()));
+    EXPECT_EQ(reader->getLineNumber(), 10 + static_cast<int>(c.lines.size() - c.left.size()));
   }
   EXPECT_EQ(log(), "matchLineInt(): Warning! 'width 4' matches multiple lines.\n");
 }
 
 TEST_F(SpriteFileReader, TextValuesAreTakenAsTheyStand) {
   std::deque<std::string> lines{"color  red ", "transparency", "color blue"};
-  EXPECT_EQ(matchLineStr(lines, "transparency"), "");
-  EXPECT_EQ(matchLineStr(lines, "color"), "blue");
+  EXPECT_EQ(reader->matchLineStr(lines, "transparency"), "");
+  EXPECT_EQ(reader->matchLineStr(lines, "color"), "blue");
   EXPECT_TRUE(lines.empty());
   EXPECT_EQ(log(), "matchLineStr(): Warning! 'color blue' matches multiple lines.\n");
 
   lines = {"color red ", "color x"};
-  EXPECT_EQ(matchLineStr(lines, "color"), "x");
+  EXPECT_EQ(reader->matchLineStr(lines, "color"), "x");
   lines = {"color  red "};
-  EXPECT_EQ(matchLineStr(lines, "color"), " red ");
+  EXPECT_EQ(reader->matchLineStr(lines, "color"), " red ");
 }
 
 TEST_F(SpriteFileReader, FramesTakeTheirRowsAndTheEndLine) {
   std::deque<std::string> lines{"ab", "cd", "end", "ef", "gh", "end"};
-  setLineNumber(9);
-  Frame first = readFrame(lines, 2, 2);
+  readFrom("", 9);
+  Frame first = reader->readFrame(lines, 2, 2);
   EXPECT_EQ(first.getWidth(), 2);
   EXPECT_EQ(first.getHeight(), 2);
   EXPECT_EQ(first.getString(), "abcd");
-  EXPECT_EQ(getLineNumber(), 12);
-  EXPECT_EQ(readFrame(lines, 2, 2).getString(), "efgh");
+  EXPECT_EQ(reader->getLineNumber(), 12);
+  EXPECT_EQ(reader->readFrame(lines, 2, 2).getString(), "efgh");
   EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(getLineNumber(), 15);
+  EXPECT_EQ(reader->getLineNumber(), 15);
   EXPECT_EQ(log(), "");
 }
 
@@ -159,8 +176,8 @@ TEST_F(SpriteFileReader, FrameErrorsNameTheFileLine) {
     SCOPED_TRACE(c.expected_log);
     std::size_t mark = log().size();
     std::deque<std::string> lines = c.lines;
-    setLineNumber(9);
-    Frame frame = readFrame(lines, c.width, c.height);
+    readFrom("", 9);
+    Frame frame = reader->readFrame(lines, c.width, c.height);
     EXPECT_EQ(frame.getString(), "");
     EXPECT_EQ(frame.getWidth(), 0);
     EXPECT_EQ(log().substr(mark), c.expected_log);
@@ -169,9 +186,9 @@ TEST_F(SpriteFileReader, FrameErrorsNameTheFileLine) {
 
 TEST_F(SpriteFileReader, FrameOfNoRowsIsEmpty) {
   std::deque<std::string> lines{"end"};
-  setLineNumber(9);
-  EXPECT_EQ(readFrame(lines, 3, 0).getString(), "");
-  EXPECT_EQ(getLineNumber(), 10);
+  readFrom("", 9);
+  EXPECT_EQ(reader->readFrame(lines, 3, 0).getString(), "");
+  EXPECT_EQ(reader->getLineNumber(), 10);
 }
 
 } // namespace

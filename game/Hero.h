@@ -1,7 +1,9 @@
 #pragma once
-// The player's object: turns held movement keys into motion, swings the sword, takes damage from
-// monsters, collects pick-ups and moves the game into the next room when it walks out through a
-// door gap. The world manager owns it; the game global `hero` points to it while it exists.
+// The player's object: turns held movement keys into motion, slides along walls on diagonals,
+// swings the sword, takes damage from monsters (with a short invulnerable time and a knock-back),
+// collects pick-ups and moves the game into the next room when it walks out through a door gap.
+// The world manager owns it; the game global `hero` points to it while it exists.
+#include "graphics/Color.h"
 #include "world/Object.h"
 #include "world/Vector.h"
 
@@ -21,7 +23,13 @@ public:
   int getHealth() const { return health; }
   int getMaxHealth() const { return max_health; }
   tq::Vector getFacing() const { return facing; }
+  // Steps left before the hero may swing again.
   int getFireCooldown() const { return fire_cooldown; }
+  // Steps left during which the movement keys do not move the hero: after a swing, and on
+  // entering a room.
+  int getMoveHold() const { return move_hold; }
+  // Steps left of the push away from the monster that last hurt the hero.
+  int getKnockBackCountdown() const { return knock_back_countdown; }
   int getInvulnerableCountdown() const { return invulnerable_countdown; }
   int getPowerCountdown() const { return power_countdown; }
   // Where the hero last left a room; it enters the next room from the opposite side.
@@ -35,25 +43,38 @@ private:
   void attack(bool powered);
 
   void flash();
+  void setColor(tq::Color color);
+  tq::Vector nextVelocity();
+  tq::Vector slideAlongWalls(tq::Vector velocity) const;
+  bool isBlockedByWall(tq::Vector velocity) const;
+  void turn();
   void animateWhileMoving();
-  void takeHit();
+  void takeHit(const tq::Object *p_monster);
   void pickUpHeart(tq::Object *p_heart);
   void pickUpPowerup(tq::Object *p_powerup);
   void sendHealthChange(int change);
 
-  // Movement requested by the keys during the current step.
+  // Movement requested by the keys held during the current step.
   tq::Vector move_step;
-  // Last non-zero velocity: the direction of the next swing.
+  // Movement keys pressed during the current step: a tap too short to be seen held still turns
+  // the hero.
+  tq::Vector tap_step;
+  // The direction of the next swing: the last direction the keys asked for.
   tq::Vector facing;
   bool fire;
-  // Steps left before the hero may move or swing again.
   int fire_cooldown;
+  int move_hold;
   tq::Vector move_speed;
   int health;
   int max_health;
   // Steps left during which monster contact does nothing.
   int invulnerable_countdown;
   int invulnerable_steps;
+  int knock_back_countdown;
+  tq::Vector knock_back;
+  // Steps the hero has been drawn in its current colour: a colour is kept long enough that the
+  // hero never flashes faster than three times a second.
+  int colour_steps;
   // Steps left of the double sword.
   int power_countdown;
   tq::Vector exit_direction;

@@ -2,16 +2,16 @@
 
 #include <cstdlib>
 
-#include "core/EventStep.h"
 #include "EventUnlock.h"
 #include "Heart.h"
 #include "Powerup.h"
-#include "graphics/Sprite.h"
 #include "Sword.h"
-#include "world/WorldManager.h"
+#include "core/EventStep.h"
 #include "globals.h"
+#include "graphics/Sprite.h"
 #include "graphics/particles.h"
 #include "resources.h"
+#include "world/WorldManager.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ int Monster::eventHandler(const tq::Event *p_event) {
 void Monster::step() {
   if (hurt_countdown > 0) {
     hurt_countdown--;
-    // Flashing ends on the normal picture, since the countdown ends on an even value.
-    setSprite(hurt_countdown % 2 == 1 ? hurt_sprite_name : sprite_name);
+    if (hurt_countdown == 0)
+      setSprite(sprite_name);
     return;
   }
   move();
@@ -110,6 +110,9 @@ int Monster::hit(const tq::EventCollision *p_collision) {
     return 0;
   health--;
   hurt_countdown = hurt_steps;
+  // The hurt picture shows for the whole hurt state, from the hit on: one change of colour each
+  // way, however the hits follow each other, and never a flicker.
+  setSprite(hurt_sprite_name);
   if (health <= 0)
     tq::WorldManager::getInstance().markForDelete(this);
   const Sword *p_sword = dynamic_cast<const Sword *>(isSword(p_o1) ? p_o1 : p_o2);

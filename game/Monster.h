@@ -1,7 +1,8 @@
 #pragma once
-// The base of the room's enemies: hit points, the flashing hurt state with its knock-back after a
-// sword hit, and everything a monster leaves behind when it is destroyed (sound, pick-up, burst
-// of particles, and the unlock event when it was the last one). The kinds supply their movement.
+// The base of the room's enemies: hit points, the hurt state after a sword hit (the hurt picture
+// and a knock-back), and everything a monster leaves behind when it is destroyed (sound, pick-up,
+// burst of particles, and the unlock event when it was the last one). The kinds supply their
+// movement.
 #include <string>
 
 #include "core/EventCollision.h"

@@ -1,7 +1,11 @@
 #include "Pause.h"
 
+#include "Hero.h"
 #include "core/EventKeyboard.h"
 #include "globals.h"
+#include "quit.h"
+#include "world/Box.h"
+#include "world/WorldManager.h"
 
 namespace {
 
@@ -18,7 +22,7 @@ bool isPauseKey(const tq::EventKeyboard *p_keyboard) {
 Pause::Pause() {
   setViewString(NOTICE);
   setDrawValue(false);
-  setLocation(tq::CENTER_CENTER);
+  setLocation(tq::BOTTOM_CENTER);
   // The frozen world is drawn by this object, so it must come before the other displays, which
   // then stay readable on top of it.
   setAltitude(0);
@@ -29,6 +33,9 @@ Pause::Pause() {
 int Pause::eventHandler(const tq::Event *p_event) {
   if (p_event->getType() != tq::KEYBOARD_EVENT) {
     return tq::ViewObject::eventHandler(p_event);
+  }
+  if (quitOnQ(p_event)) {
+    return 1;
   }
   if (!isPauseKey(static_cast<const tq::EventKeyboard *>(p_event))) {
     return 0;
@@ -53,5 +60,16 @@ void Pause::toggle() {
     return;
   }
   world.freeze();
+  placeAwayFromHero();
   setVisible(true);
+}
+
+// In the middle of the half of the screen the hero is not in, a quarter of the way from the top
+// or bottom: the hero stays in sight, and so does the health display in the top row.
+void Pause::placeAwayFromHero() {
+  tq::Box view = tq::WorldManager::getInstance().getView();
+  float hero_row = hero->getPosition().getY() - view.getCorner().getY();
+  float row =
+      hero_row < view.getVertical() / 2 ? view.getVertical() * 3 / 4 : view.getVertical() / 4;
+  setPosition(tq::Vector(view.getHorizontal() / 2, row));
 }

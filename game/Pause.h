@@ -1,7 +1,8 @@
 #pragma once
-// The pause key and its notice: P or Escape, pressed while the hero plays, holds the world still
-// and shows "Paused" in the middle of the screen; pressed again, play goes on where it stopped.
-// A view object, so that it stays through room changes; the world manager owns it.
+// The keys of a game in play: P or Escape, pressed while the hero plays, holds the world still and
+// shows "Paused" in the half of the screen the hero is not in; pressed again, play goes on where
+// it stopped. Q quits, paused or not. A view object, so that it stays through room changes; the
+// world manager owns it.
 #include "FrozenWorld.h"
 #include "graphics/ViewObject.h"
 
@@ -10,7 +11,8 @@ public:
   // Hidden until the first pause; drawn beneath the other view objects.
   Pause();
 
-  // 1 for a press of P or Escape, which pauses or resumes; view events as any view object.
+  // 1 for a press of P or Escape, which pauses or resumes, and of Q; view events as any view
+  // object.
   int eventHandler(const tq::Event *p_event) override;
   // While paused: the still world, then the notice on top of it.
   int draw() override;
@@ -19,6 +21,7 @@ public:
 
 private:
   void toggle();
+  void placeAwayFromHero();
 
   FrozenWorld world;
 };

@@ -7,7 +7,6 @@
 
 namespace {
 
-const int SWORD_STEPS = 16;
 const int POWERED_SWORD_STEPS = 32;
 const float SWORD_SPEED = 0.05f;
 const float POWERED_SWORD_SPEED = 0.875f;

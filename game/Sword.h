@@ -4,6 +4,9 @@
 #include "world/Object.h"
 #include "world/Vector.h"
 
+// Steps a normal sword is out: short, so that a swing at close range does not hold the hero long.
+const int SWORD_STEPS = 8;
+
 class Sword : public tq::Object {
 public:
   // `dir` is one of the four unit directions; any other gives a sword without a sprite.

@@ -1,18 +1,48 @@
 #include "Title.h"
 
 #include "Dungeon.h"
-#include "core/EventKeyboard.h"
 #include "Hero.h"
+#include "MonsterMarkers.h"
 #include "Pause.h"
+#include "RoomStatus.h"
 #include "audio/Music.h"
+#include "core/EventKeyboard.h"
+#include "globals.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ViewObject.h"
-#include "world/WorldManager.h"
-#include "globals.h"
+#include "quit.h"
 #include "rooms.h"
 #include "screen.h"
+#include "world/WorldManager.h"
 
-Title::Title() : started(false) {
+namespace {
+
+// The top line of the screen: the health display from the third column, the room's status after
+// it. The row below the top one never holds a wall, whichever part of the room is in view.
+const int STATUS_ROW = 1;
+const int HEALTH_COLUMN = 2;
+const int STATUS_COLUMN = 12;
+
+void showHealth(int health) {
+  tq::ViewObject *p_health = new tq::ViewObject();
+  p_health->setValue(health);
+  p_health->setViewString("Health");
+  p_health->setBorder(false);
+  // View objects are centred on their position; "Health 5" is eight cells long.
+  p_health->setPosition(tq::Vector(HEALTH_COLUMN + 4, STATUS_ROW));
+}
+
+bool isPress(const tq::Event *p_event) {
+  return static_cast<const tq::EventKeyboard *>(p_event)->getKeyboardAction() == tq::KEY_PRESSED;
+}
+
+bool isQ(const tq::Event *p_event) {
+  return static_cast<const tq::EventKeyboard *>(p_event)->getKey() == tq::Keyboard::Q;
+}
+
+} // namespace
+
+Title::Title(bool needs_press) : started(false), needs_press(needs_press) {
   setSprite("title");
   setType("Title");
   setSolidness(tq::SPECTRAL);
@@ -23,6 +53,12 @@ Title::Title() : started(false) {
 int Title::eventHandler(const tq::Event *p_event) {
   // Keyboard events keep arriving until the room building has removed the title.
   if (started || p_event->getType() != tq::KEYBOARD_EVENT) {
+    return 0;
+  }
+  if (quitOnQ(p_event)) {
+    return 1;
+  }
+  if (isQ(p_event) || (needs_press && !isPress(p_event))) {
     return 0;
   }
   startGame();
@@ -37,10 +73,9 @@ void Title::startGame() {
   hero = new Hero();
   populateRoom();
   world_manager.setViewFollowing(hero);
-  tq::ViewObject *p_health = new tq::ViewObject();
-  p_health->setValue(hero->getHealth());
-  p_health->setLocation(tq::TOP_LEFT);
-  p_health->setViewString("Health");
+  showHealth(hero->getHealth());
+  new RoomStatus(STATUS_COLUMN, STATUS_ROW);
+  new MonsterMarkers();
   new Pause();
   started = true;
   tq::Music *p_music = tq::ResourceManager::getInstance().getMusic("background");

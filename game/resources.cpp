@@ -36,6 +36,7 @@ const std::vector<std::string> &soundLabels() {
   static const std::vector<std::string> labels = {
       "enemy-death-1", "explosion", "player-damage", "player-death",
       "powerup",       "spacey",    "victory",       "health",
+      "doors-open",
   };
   return labels;
 }

@@ -7,7 +7,7 @@
 const std::vector<std::string> &spriteLabels();
 const std::vector<std::string> &soundLabels();
 
-// Loads the 23 sprites, the 8 sounds and the background music. A file that fails to load is
+// Loads the 23 sprites, the 9 sounds and the background music. A file that fails to load is
 // reported in the log by the resource manager, and the game goes on without it.
 void loadResources();
 

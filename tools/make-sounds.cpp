@@ -368,6 +368,23 @@ Samples makeHealth() {
   return out;
 }
 
+// A room's doors open: a short rising chime over a soft slide, brief enough not to cover the
+// last monster's death.
+Samples makeDoorsOpen() {
+  Samples out;
+  NoiseSource noise;
+  const char *notes[] = {"E5", "A5", "E6"};
+  double start = 0;
+  for (const char *name : notes) {
+    double pitch = noteFrequency(noteNumber(name));
+    addTone(out, Tone(start, 0.16, pitch).shape(Wave::TRIANGLE).fade(0.003, 6, 0.05).level(0.5));
+    start += 0.07;
+  }
+  addHiss(out, Hiss(0, 0.3, 600).sweepTo(2500).fade(0.02, 4, 0.08).level(0.2), noise);
+  normalize(out, 0.8f);
+  return out;
+}
+
 // The trophy: a rising fanfare that settles on a bright major chord.
 Samples makeVictory() {
   Samples out;
@@ -517,6 +534,7 @@ const SoundFile SOUND_FILES[] = {{"enemy-death-1-snd.wav", makeEnemyDeath},
                                  {"spacey-snd.wav", makeSpacey},
                                  {"victory-snd.wav", makeVictory},
                                  {"health-snd.wav", makeHealth},
+                                 {"doors-open-snd.wav", makeDoorsOpen},
                                  {"background-msc.wav", makeBackgroundMusic}};
 
 } // namespace

@@ -1,16 +1,16 @@
 #include "GameOver.h"
 
+#include "core/EventStep.h"
+#include "audio/Music.h"
+#include "graphics/ResourceManager.h"
+#include "screen.h"
 #include "Dungeon.h"
 #include "Title.h"
-#include "audio/Music.h"
 #include "core/EventKeyboard.h"
-#include "core/EventStep.h"
 #include "globals.h"
 #include "graphics/DisplayManager.h"
-#include "graphics/ResourceManager.h"
 #include "graphics/Sprite.h"
 #include "quit.h"
-#include "screen.h"
 #include "world/ObjectList.h"
 #include "world/ObjectListIterator.h"
 #include "world/WorldManager.h"
@@ -50,7 +50,7 @@ void markAllBut(const tq::Object *p_kept) {
 
 } // namespace
 
-GameOver::GameOver(bool won) : countdown(PROMPT_STEPS), returning(false) {
+GameOver::GameOver(bool won) : countdown(PROMPT_STEPS), answered(false), returning(false) {
   setSprite(won ? "you-win" : "you-died");
   setType("GameOver");
   setSolidness(tq::SPECTRAL);
@@ -77,6 +77,10 @@ int GameOver::eventHandler(const tq::Event *p_event) {
       finishReturn();
       return 1;
     }
+    if (answered) {
+      beginReturn();
+      return 1;
+    }
     if (countdown > 0) {
       countdown--;
     }
@@ -86,16 +90,16 @@ int GameOver::eventHandler(const tq::Event *p_event) {
     return 1;
   }
   if (isSpacePress(p_event) && isPromptShown() && !p_returning) {
-    beginReturn();
+    p_returning = this;
+    answered = true;
     return 1;
   }
   return 0;
 }
 
-// The room goes first; the monsters' deaths leave pick-ups and particles behind, which the next
-// step clears with the rest.
+// Over two steps: the room goes first, at the end of one step; the monsters' deaths leave pick-ups
+// and particles behind, which the next step clears with the rest.
 void GameOver::beginReturn() {
-  p_returning = this;
   returning = true;
   markAllBut(this);
   tq::WorldManager::getInstance().setViewFollowing(nullptr);
@@ -112,7 +116,7 @@ void GameOver::finishReturn() {
 
 int GameOver::draw() {
   int result = tq::Object::draw();
-  if (!isPromptShown() || returning) {
+  if (!isPromptShown() || answered) {
     return result;
   }
   const tq::Sprite *p_sprite = getAnimation().getSprite();

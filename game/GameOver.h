@@ -22,7 +22,8 @@ private:
   void finishReturn();
 
   int countdown;
-  // Space has been taken: the world is being cleared for the title.
+  // Space has been taken: the next steps clear the world for the title.
+  bool answered;
   bool returning;
 };
 

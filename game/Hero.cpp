@@ -1,22 +1,22 @@
 #include "Hero.h"
 
+#include "graphics/Animation.h"
 #include "Dungeon.h"
-#include "GameOver.h"
-#include "Room.h"
-#include "Sword.h"
 #include "core/EventCollision.h"
 #include "core/EventKeyboard.h"
 #include "core/EventOut.h"
 #include "core/EventStep.h"
 #include "core/EventView.h"
-#include "globals.h"
-#include "graphics/Animation.h"
+#include "GameOver.h"
+#include "Room.h"
 #include "graphics/Sprite.h"
+#include "Sword.h"
+#include "world/WorldManager.h"
+#include "globals.h"
 #include "resources.h"
 #include "rooms.h"
 #include "world/ObjectList.h"
 #include "world/ObjectListIterator.h"
-#include "world/WorldManager.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Pause.h"
 
-#include "Hero.h"
 #include "core/EventKeyboard.h"
 #include "globals.h"
+#include "Hero.h"
 #include "quit.h"
 #include "world/Box.h"
 #include "world/WorldManager.h"

@@ -1,6 +1,7 @@
 #include "RoomStatus.h"
 
 #include "Hero.h"
+#include "Room.h"
 #include "core/Config.h"
 #include "core/EventStep.h"
 #include "globals.h"
@@ -13,8 +14,8 @@ namespace {
 // The game's own step time, for a loop configured to run without one (as the headless tests do).
 const int GAME_STEP_MS = 33;
 
-std::string monstersText(int count) {
-  return count > 0 ? "Monsters left: " + std::to_string(count) : "Doors open";
+std::string monstersLeft(int count) {
+  return "Monsters left: " + std::to_string(count);
 }
 
 } // namespace
@@ -43,20 +44,21 @@ int RoomStatus::eventHandler(const tq::Event *p_event) {
   return 1;
 }
 
-// Only a count that falls to 0 in the room where it was counted opens doors: leaving a room
-// with monsters alive for a cleared one does not.
+// The doors open when the room the hero stands in becomes cleared: entering a room cleared before
+// is no news.
 void RoomStatus::noticeDoorsOpening() {
-  if (hero && current_room == p_last_room && last_count > 0 && monster_count <= 0) {
+  bool cleared = current_room && current_room->cleared;
+  if (hero && current_room == p_last_room && cleared && !was_cleared) {
     playSound("doors-open");
   }
   p_last_room = current_room;
-  last_count = monster_count;
+  was_cleared = cleared;
 }
 
 void RoomStatus::update() {
   std::string text;
   if (hero) {
-    text = monstersText(monster_count);
+    text = current_room && current_room->cleared ? "Doors open" : monstersLeft(monster_count);
     if (hero->getPowerCountdown() > 0) {
       text += "   Power: " + std::to_string(powerSeconds(hero->getPowerCountdown())) + " s";
     }

@@ -24,10 +24,9 @@ private:
   void update();
   void noticeDoorsOpening();
 
-  // The room and its monster count at the last step: the doors open when the count of the same
-  // room falls to 0.
+  // The room and whether it was cleared at the last step.
   const Room *p_last_room = nullptr;
-  int last_count = 0;
+  bool was_cleared = false;
 };
 
 // The whole seconds left of a power-up of `steps` steps, at the game loop's step time.

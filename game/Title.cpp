@@ -1,19 +1,19 @@
 #include "Title.h"
 
 #include "Dungeon.h"
-#include "Hero.h"
-#include "MonsterMarkers.h"
-#include "Pause.h"
-#include "RoomStatus.h"
-#include "audio/Music.h"
 #include "core/EventKeyboard.h"
-#include "globals.h"
+#include "Hero.h"
+#include "Pause.h"
+#include "audio/Music.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ViewObject.h"
-#include "quit.h"
+#include "world/WorldManager.h"
+#include "globals.h"
 #include "rooms.h"
 #include "screen.h"
-#include "world/WorldManager.h"
+#include "MonsterMarkers.h"
+#include "RoomStatus.h"
+#include "quit.h"
 
 namespace {
 

@@ -34,9 +34,8 @@ const std::vector<std::string> &spriteLabels() {
 
 const std::vector<std::string> &soundLabels() {
   static const std::vector<std::string> labels = {
-      "enemy-death-1", "explosion", "player-damage", "player-death",
-      "powerup",       "spacey",    "victory",       "health",
-      "doors-open",
+      "enemy-death-1", "explosion", "player-damage", "player-death", "powerup",
+      "spacey",        "victory",   "health",        "doors-open",
   };
   return labels;
 }

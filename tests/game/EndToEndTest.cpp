@@ -40,11 +40,12 @@ ColourMass heroIn(const Picture &picture) {
   return mass(picture, GREEN[0], GREEN[1], GREEN[2], 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
-// The part of the window where the "Paused" notice stands: the middle three rows, ten cells wide.
+// The part of the window where the "Paused" notice stands while the hero is in the upper half:
+// the three rows around the row three quarters down, ten cells wide.
 ColourMass noticeIn(const Picture &picture) {
+  const int row = 18;
   return mass(picture, WHITE[0], WHITE[1], WHITE[2], WINDOW_WIDTH / 2 - 5 * CELL_WIDTH,
-              WINDOW_HEIGHT / 2 - 2 * CELL_HEIGHT, WINDOW_WIDTH / 2 + 5 * CELL_WIDTH,
-              WINDOW_HEIGHT / 2 + 2 * CELL_HEIGHT);
+              (row - 1) * CELL_HEIGHT, WINDOW_WIDTH / 2 + 5 * CELL_WIDTH, (row + 2) * CELL_HEIGHT);
 }
 
 // Pixels of that colour in one cell of the window's last column.
@@ -182,7 +183,7 @@ TEST(EndToEnd, RightWallShowsAtTheWindowsEdgeAndPOrEscapePausesAndResumes) {
   ASSERT_EQ(run("xdotool key p"), 0);
   Picture paused =
       screenshotWhen(dir, window, 5000, [](const Picture &p) { return noticeIn(p).count > 100; });
-  ASSERT_GT(noticeIn(paused).count, 100) << "no \"Paused\" notice in the middle of the window";
+  ASSERT_GT(noticeIn(paused).count, 100) << "no \"Paused\" notice below the hero";
   ASSERT_EQ(run("xdotool keydown Left && sleep 1 && xdotool keyup Left"), 0);
   Picture still_paused = screenshot(dir, window);
   EXPECT_TRUE(still_paused.rgb == paused.rgb) << "something moved while the game was paused";
@@ -198,6 +199,26 @@ TEST(EndToEnd, RightWallShowsAtTheWindowsEdgeAndPOrEscapePausesAndResumes) {
   x.close();
   EXPECT_EQ(game.waitForExit(30000), 0) << readFile(dir.file("stderr.txt"));
   std::string log = readFile(dir.file("game.log"));
+  EXPECT_EQ(errorLines(log), std::vector<std::string>()) << log;
+}
+
+// Q quits from the title, before any game has started, as closing the window does.
+TEST(EndToEnd, QOnTheTitleQuits) {
+  XSession session;
+  ASSERT_EQ(session.problem(), "");
+  ProgramWindow &x = session.x;
+  TempDir dir;
+  GameProcess game(dir.file("game.log"), dir.file("stderr.txt"));
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(x.find("Dungeon", 30000)) << readFile(dir.file("stderr.txt"));
+  screenshotWhen(dir, x.id(), 20000, [](const Picture &p) {
+    return mass(p, YELLOW[0], YELLOW[1], YELLOW[2]).count >= 2000;
+  });
+  ASSERT_EQ(run("xdotool windowfocus --sync " + x.id() + " && xdotool key q"), 0);
+  EXPECT_EQ(game.waitForExit(30000), 0) << readFile(dir.file("stderr.txt"));
+  std::string log = readFile(dir.file("game.log"));
+  EXPECT_NE(log.find("** Game engine stopped **"), std::string::npos) << log;
+  EXPECT_EQ(log.find("The RNG Gave us"), std::string::npos) << "Q started a game";
   EXPECT_EQ(errorLines(log), std::vector<std::string>()) << log;
 }
 

@@ -18,6 +18,8 @@
 #include "graphics/Sprite.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "Flashing.h"
+#include "graphics/Animation.h"
 
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
@@ -47,7 +49,7 @@ const SpriteFile SPRITE_FILES[] = {
     {"door", "sprites/door-spr.txt", 1, 1, 1},
     {"trophy", "sprites/trophy-spr.txt", 7, 5, 2},
     {"heart", "sprites/heart-spr.txt", 4, 3, 1},
-    {"powerup", "sprites/powerup-spr.txt", 5, 3, 2},
+    {"powerup", "sprites/powerup-spr.txt", 3, 3, 2},
     {"demon", "sprites/demon-spr.txt", 5, 3, 2},
     {"demon-hurt", "sprites/demon-hurt-spr.txt", 5, 3, 1},
     {"cyclops", "sprites/cyclops-spr.txt", 5, 3, 2},
@@ -113,10 +115,10 @@ protected:
   }
 };
 
-const char *const EFFECT_FILES[] = {"sounds/enemy-death-1-snd.wav", "sounds/explosion-snd.wav",
-                                    "sounds/player-damage-snd.wav", "sounds/player-death-snd.wav",
-                                    "sounds/powerup-snd.wav",       "sounds/spacey-snd.wav",
-                                    "sounds/victory-snd.wav",       "sounds/health-snd.wav"};
+const char *const EFFECT_FILES[] = {
+    "sounds/enemy-death-1-snd.wav", "sounds/explosion-snd.wav", "sounds/player-damage-snd.wav",
+    "sounds/player-death-snd.wav",  "sounds/powerup-snd.wav",   "sounds/spacey-snd.wav",
+    "sounds/victory-snd.wav",       "sounds/health-snd.wav",    "sounds/doors-open-snd.wav"};
 const char *const MUSIC_FILE = "sounds/background-msc.wav";
 
 struct Decoded {
@@ -154,6 +156,14 @@ double peakOf(const std::vector<sf::Int16> &samples, size_t first, size_t count)
 
 double peakOf(const std::vector<sf::Int16> &samples) {
   return peakOf(samples, 0, samples.size());
+}
+
+// Which cells of a frame are lit: 'x' for a drawn character, '.' for a transparent one or a space.
+std::string litCells(const std::string &frame, char transparency) {
+  std::string lit;
+  for (char ch : frame)
+    lit += ch == transparency || ch == ' ' ? '.' : 'x';
+  return lit;
 }
 
 } // namespace
@@ -202,20 +212,24 @@ TEST_F(GameSprites, TheThreeMonstersAndThePickUpsEachHaveTheirOwnLook) {
   EXPECT_NE(sprite("door")->getColor(), sprite("block")->getColor());
 }
 
-// A pick-up is told apart at a glance from what hurts the hero and from a door: never in the colour
-// of a monster or a door; in the white of a hurt monster's flash or the hero's green only when its
-// size is another; and nothing like a sword blade.
-TEST_F(GameSprites, PickUpsReadApartFromMonstersDoorsAndTheHero) {
+// A pick-up is told apart at a glance from the hero, from what hurts the hero and from the walls:
+// never in the colour of the hero, a monster, a block or a door, and never of the same shape; in
+// the white of a hurt monster only when its size is another; and nothing like a sword blade.
+TEST_F(GameSprites, PickUpsReadApartFromTheHeroMonstersWallsAndDoors) {
   loadEverySprite();
+  const char *const others[] = {"hero", "cyclops", "demon", "harpy", "block", "door"};
   for (const char *pick_up : {"heart", "powerup", "trophy"}) {
     SCOPED_TRACE(pick_up);
     tq::Sprite *p_pick_up = sprite(pick_up);
     ASSERT_NE(p_pick_up, nullptr);
-    for (const char *other : {"cyclops", "demon", "harpy", "door"}) {
+    for (const char *other : others) {
       SCOPED_TRACE(other);
-      EXPECT_NE(p_pick_up->getColor(), sprite(other)->getColor());
+      tq::Sprite *p_other = sprite(other);
+      ASSERT_NE(p_other, nullptr);
+      EXPECT_NE(p_pick_up->getColor(), p_other->getColor());
+      EXPECT_NE(p_pick_up->getFrame(0).getString(), p_other->getFrame(0).getString());
     }
-    for (const char *other : {"cyclops-hurt", "demon-hurt", "harpy-hurt", "hero"}) {
+    for (const char *other : {"cyclops-hurt", "demon-hurt", "harpy-hurt"}) {
       SCOPED_TRACE(other);
       tq::Sprite *p_other = sprite(other);
       bool same_size = p_other->getWidth() == p_pick_up->getWidth() &&
@@ -226,6 +240,28 @@ TEST_F(GameSprites, PickUpsReadApartFromMonstersDoorsAndTheHero) {
       std::string frame = p_pick_up->getFrame(i).getString();
       EXPECT_EQ(frame.find("=="), std::string::npos) << frame;
     }
+  }
+  EXPECT_NE(sprite("heart")->getFrame(0).getString(), sprite("powerup")->getFrame(0).getString());
+}
+
+// No sprite's animation changes the colour of any of its cells (lit in the sprite's colour, or
+// not lit) more than three times in any second of play at the game's 33 ms step, whatever its
+// frames and slowdown: glyphs may change, the lit cells stay.
+TEST_F(GameSprites, NoAnimationChangesColourMoreThanThreeTimesASecond) {
+  loadEverySprite();
+  for (const SpriteFile &file : SPRITE_FILES) {
+    SCOPED_TRACE(file.label);
+    tq::Sprite *p_sprite = sprite(file.label);
+    ASSERT_NE(p_sprite, nullptr);
+    tq::Animation animation;
+    animation.setSprite(p_sprite);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 4 * STEPS_PER_SECOND; i++) {
+      shown.push_back(litCells(p_sprite->getFrame(animation.getIndex()).getString(),
+                               p_sprite->getTransparency()));
+      animation.draw(tq::Vector(0, 0));
+    }
+    EXPECT_LE(mostChangesInAnyWindow(shown, STEPS_PER_SECOND), 3);
   }
 }
 

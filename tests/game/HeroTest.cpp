@@ -17,6 +17,9 @@
 #include "world/WorldManager.h"
 #include "globals.h"
 #include "rooms.h"
+#include "Block.h"
+#include "Dungeon.h"
+#include "Flashing.h"
 
 using tq::Vector;
 using tq::Keyboard::Key;
@@ -40,10 +43,12 @@ protected:
     ASSERT_EQ(game.countOfType("Monster"), 0);
   }
 
-  // Sends the hero a collision with a stand-in object of the given type.
+  // Sends the hero a collision with a stand-in object of the given type, where the hero stands.
   tq::Object *touch(const std::string &type) {
     tq::Object *p_other = new tq::Object();
     p_other->setType(type);
+    p_other->setSolidness(tq::SPECTRAL);
+    p_other->setPosition(hero->getPosition());
     tq::EventCollision collision(p_other, hero, hero->getPosition());
     hero->eventHandler(&collision);
     return p_other;
@@ -131,7 +136,7 @@ TEST_F(HeroTest, FirstSwingGoesDown) {
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0]->getSwingDirection(), Vector(0, 1));
   EXPECT_EQ(made[0]->getAnimation().getSprite()->getLabel(), "sword-down");
-  expectNear(placedAt(made[0]), at + Vector(1, 2));
+  expectNear(placedAt(made[0]), at + Vector(1, 3));
   expectNear(made[0]->getVelocity(), Vector(0, 0.05f));
 }
 
@@ -145,7 +150,7 @@ TEST_F(HeroTest, SwingFollowsTheLastMovement) {
   };
   const Case cases[] = {
       {"right", {Key::RIGHT_ARROW}, {1, 0}, "sword-right", {5, 0}},
-      {"up", {Key::UP_ARROW}, {0, -1}, "sword-up", {-1, -2}},
+      {"up", {Key::UP_ARROW}, {0, -1}, "sword-up", {-1, -3}},
       {"diagonal swings sideways",
        {Key::LEFT_ARROW, Key::UP_ARROW},
        {-1, 0},
@@ -179,24 +184,33 @@ TEST_F(HeroTest, DiagonalMovementBecomesTheFacing) {
   expectNear(hero->getFacing(), Vector(-0.5f, -0.25f));
 }
 
-TEST_F(HeroTest, SwingFreezesTheHeroAndIgnoresSpaceDuringTheCooldown) {
+// The hero stands still only while the blade is out: on the swing's own step and each step after
+// it that still shows the sword. Space is ignored for the 16 steps of the cooldown.
+TEST_F(HeroTest, SwingHoldsTheHeroOnlyWhileTheSwordShowsAndIgnoresSpaceDuringTheCooldown) {
+  game.hold(Key::RIGHT_ARROW);
   game.press(Key::SPACE);
   game.step();
-  Vector at = hero->getPosition();
-  for (int i = 0; i < 16; i++) {
+  ASSERT_EQ(swords().size(), 1u);
+  int still_steps = 1;
+  int sword_steps = 1;
+  for (int i = 0; i < 15; i++) {
     SCOPED_TRACE(testing::Message() << "cooldown step " << i);
     EXPECT_EQ(hero->getFireCooldown(), 16 - i);
+    Vector at = hero->getPosition();
     game.hold(Key::RIGHT_ARROW);
     game.press(Key::SPACE);
     game.step();
-    EXPECT_EQ(hero->getPosition(), at);
+    still_steps += hero->getPosition() == at ? 1 : 0;
+    sword_steps += swords().size();
     EXPECT_LE(swords().size(), 1u);
   }
-  EXPECT_EQ(hero->getFireCooldown(), 0);
-  EXPECT_TRUE(swords().empty()) << "a normal sword lives 16 steps";
-  game.hold(Key::RIGHT_ARROW);
+  EXPECT_EQ(sword_steps, 8) << "a normal sword shows for 8 steps";
+  EXPECT_EQ(still_steps, sword_steps);
+  EXPECT_EQ(hero->getFireCooldown(), 1);
   game.step();
-  expectNear(hero->getPosition(), at + Vector(0.5f, 0));
+  game.press(Key::SPACE);
+  game.step();
+  EXPECT_EQ(swords().size(), 1u);
 }
 
 TEST_F(HeroTest, AnimationRunsOnlyWhileMoving) {
@@ -221,10 +235,11 @@ TEST_F(HeroTest, PowerupGivesTwoSwordsPerSwingFor300Steps) {
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[0]->getAnimation().getSprite()->getLabel(), "sword-down");
   EXPECT_EQ(made[1]->getAnimation().getSprite()->getLabel(), "sword-down-powered");
-  EXPECT_EQ(made[0]->getTimeToLive(), 16) << "made during the step event, counted from the next";
+  EXPECT_EQ(made[0]->getTimeToLive(), 8) << "made during the step event, counted from the next";
   EXPECT_EQ(made[1]->getTimeToLive(), 32);
   expectNear(made[1]->getVelocity(), Vector(0, 0.875f));
-  expectNear(placedAt(made[0]), placedAt(made[1]));
+  // The longer, powered blade starts beyond the normal one.
+  expectNear(placedAt(made[1]), placedAt(made[0]) + Vector(0, 4));
 
   game.step(297);
   EXPECT_EQ(hero->getPowerCountdown(), 2);
@@ -277,8 +292,8 @@ TEST_F(HeroTest, HeartAtFullHealthIsConsumedWithoutChange) {
 TEST_F(HeroTest, MonsterContactHurtsOncePerInvulnerableTime) {
   touchAndRemove("Monster");
   EXPECT_EQ(hero->getHealth(), 4);
-  EXPECT_EQ(hero->getInvulnerableCountdown(), 30);
-  for (int i = 0; i < 29; i++) {
+  EXPECT_EQ(hero->getInvulnerableCountdown(), 36);
+  for (int i = 0; i < 35; i++) {
     game.step();
     touchAndRemove("Monster");
   }
@@ -291,26 +306,50 @@ TEST_F(HeroTest, MonsterContactHurtsOncePerInvulnerableTime) {
   EXPECT_EQ(healthDisplay(), 3);
 }
 
-TEST_F(HeroTest, FlashesRedOnOddInvulnerableSteps) {
+TEST_F(HeroTest, BlinksSlowlyRedGreenRedWhileInvulnerable) {
   tq::Sprite *p_sprite = hero->getAnimation().getSprite();
   ASSERT_NE(p_sprite, nullptr);
-  game.step();
+  game.step(11);
   EXPECT_EQ(p_sprite->getColor(), tq::GREEN);
   touchAndRemove("Monster");
-  // The colour is chosen from the countdown before the step counts it down: 30, 29, 28, ...
-  for (int countdown = 30; countdown > 0; countdown--) {
-    SCOPED_TRACE(testing::Message() << "countdown " << countdown);
+  std::string seen;
+  for (int i = 0; i < 40; i++) {
     game.step();
-    EXPECT_EQ(p_sprite->getColor(), countdown % 2 ? tq::RED : tq::GREEN);
+    seen += p_sprite->getColor() == tq::RED ? 'R' : 'G';
   }
-  game.step();
-  EXPECT_EQ(p_sprite->getColor(), tq::GREEN);
+  EXPECT_EQ(seen, std::string(12, 'R') + std::string(12, 'G') + std::string(12, 'R') +
+                      std::string(4, 'G'));
+}
+
+// However the hits follow each other (a monster pressing against the hero all the time, or one
+// that comes back a step after each invulnerable time) the hero's colour never changes more than
+// three times in a second.
+TEST_F(HeroTest, HurtBlinkNeverChangesColourMoreThanThreeTimesASecond) {
+  tq::Sprite *p_sprite = hero->getAnimation().getSprite();
+  ASSERT_NE(p_sprite, nullptr);
+  for (int late_by : {0, 1, 2, 5, 11}) {
+    SCOPED_TRACE(testing::Message() << "touched again " << late_by << " steps late");
+    std::vector<tq::Color> shown;
+    int free_steps = 0;
+    for (int i = 0; i < 8 * STEPS_PER_SECOND; i++) {
+      free_steps = hero->getInvulnerableCountdown() > 0 ? 0 : free_steps + 1;
+      if (free_steps > late_by) {
+        touchAndRemove("Monster");
+        touchAndRemove("Heart");
+      }
+      game.step();
+      shown.push_back(p_sprite->getColor());
+    }
+    EXPECT_LE(mostChangesInAnyWindow(shown, STEPS_PER_SECOND), 3);
+    EXPECT_NE(std::count(shown.begin(), shown.end(), tq::RED), 0);
+    game.step(60);
+  }
 }
 
 TEST_F(HeroTest, FifthHitShowsTheLosingScreen) {
   for (int hit = 1; hit <= 4; hit++) {
     touchAndRemove("Monster");
-    game.step(30);
+    game.step(36);
   }
   ASSERT_EQ(hero->getHealth(), 1);
   EXPECT_EQ(game.countOfType("GameOver"), 0);
@@ -326,4 +365,142 @@ TEST_F(HeroTest, FifthHitShowsTheLosingScreen) {
   EXPECT_EQ(hero, nullptr) << "the global does not outlive the hero";
   EXPECT_EQ(game.countOfType("Hero"), 0);
   EXPECT_EQ(game.countOfType("GameOver"), 1);
+}
+
+// A diagonal into a wall or a line of blocks keeps the part of the move that the obstacle lets
+// through.
+TEST_F(HeroTest, DiagonalSlidesAlongWallsAndBlocks) {
+  struct Case {
+    const char *name;
+    // A line of blocks put in an empty part of the room: the first, the step to the next, how
+    // many.
+    Vector first_block;
+    Vector block_step;
+    int blocks;
+    Vector start;
+    std::vector<Key> keys;
+    Vector moved;
+  };
+  // The room's left wall stands at x = 0 and its top wall at y = 0. Each case runs 20 steps: a
+  // diagonal step or two up to the obstacle, the rest along it.
+  const Case cases[] = {
+      {"down and left along the left wall",
+       {},
+       {},
+       0,
+       {1.6f, 6},
+       {Key::DOWN_ARROW, Key::LEFT_ARROW},
+       {-0.5f, 5}},
+      {"up and right along the top wall", {}, {}, 0, {10, 1.3f}, {Key::W, Key::D}, {10, -0.25f}},
+      {"right and down over a row of blocks",
+       {30, 30},
+       {1, 0},
+       12,
+       {30, 28.6f},
+       {Key::RIGHT_ARROW, Key::S},
+       {10, 0.25f}},
+      {"up and left beside a column of blocks",
+       {20, 25},
+       {0, 1},
+       11,
+       {21.6f, 32},
+       {Key::UP_ARROW, Key::A},
+       {-0.5f, -5}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<tq::Object *> blocks;
+    for (int i = 0; i < c.blocks; i++) {
+      blocks.push_back(new Block());
+      blocks.back()->setPosition(c.first_block +
+                                 Vector(c.block_step.getX() * i, c.block_step.getY() * i));
+    }
+    hero->setPosition(c.start);
+    for (int i = 0; i < 20; i++) {
+      for (Key key : c.keys) {
+        game.hold(key);
+      }
+      game.step();
+    }
+    expectNear(hero->getPosition(), c.start + c.moved);
+    for (tq::Object *p_block : blocks) {
+      tq::WorldManager::getInstance().markForDelete(p_block);
+    }
+    game.step();
+  }
+}
+
+// A hero held against a wall on a straight line stays where it is: only diagonals slide.
+TEST_F(HeroTest, StraightIntoAWallStops) {
+  hero->setPosition(Vector(1.6f, 6));
+  for (int i = 0; i < 10; i++) {
+    game.hold(Key::LEFT_ARROW);
+    game.step();
+  }
+  expectNear(hero->getPosition(), Vector(1.1f, 6));
+}
+
+// A press and a release within one step, too short for a held-key event, still turns the hero:
+// the next swing goes the new way. It does not move the hero.
+TEST_F(HeroTest, ATapOfAnyLengthTurnsTheHero) {
+  struct Case {
+    Key key;
+    Vector swing;
+  };
+  const Case cases[] = {
+      {Key::LEFT_ARROW, {-1, 0}}, {Key::W, {0, -1}}, {Key::D, {1, 0}}, {Key::DOWN_ARROW, {0, 1}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.key);
+    Vector at = hero->getPosition();
+    game.key(c.key, tq::KEY_PRESSED);
+    game.key(c.key, tq::KEY_RELEASED);
+    game.step();
+    EXPECT_EQ(hero->getPosition(), at);
+    game.press(Key::SPACE);
+    game.step();
+    std::vector<Sword *> made = swords();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->getSwingDirection(), c.swing);
+    game.step(16);
+  }
+}
+
+// Walking out through a doorway with the key held: the hero stops at the entry point of the next
+// room for 15 steps, the key still held, and only then walks on.
+TEST_F(HeroTest, EnteringARoomHoldsTheHeroAtTheDoorForAMoment) {
+  struct Way {
+    int dx;
+    int dy;
+    Vector start;
+    Key key;
+  };
+  const Way ways[] = {{1, 0, {95, 20}, Key::RIGHT_ARROW},
+                      {-1, 0, {1, 20}, Key::LEFT_ARROW},
+                      {0, 1, {48, 39}, Key::DOWN_ARROW},
+                      {0, -1, {48, 1}, Key::UP_ARROW}};
+  const Way *p_way = nullptr;
+  for (const Way &way : ways) {
+    Room *p_next = dungeon->getRoom(current_room->x + way.dx, current_room->y + way.dy);
+    if (!p_way && p_next && p_next->exists) {
+      p_way = &way;
+    }
+  }
+  ASSERT_NE(p_way, nullptr);
+  Room *p_first = current_room;
+  hero->setPosition(p_way->start);
+  for (int i = 0; i < 20 && current_room == p_first; i++) {
+    game.hold(p_way->key);
+    game.step();
+  }
+  ASSERT_NE(current_room, p_first);
+  Vector entry = hero->getPosition();
+  EXPECT_EQ(hero->getMoveHold(), 15);
+  for (int i = 0; i < 15; i++) {
+    game.hold(p_way->key);
+    game.step();
+    EXPECT_EQ(hero->getPosition(), entry) << "step " << i;
+  }
+  game.hold(p_way->key);
+  game.step();
+  EXPECT_NE(hero->getPosition(), entry);
 }

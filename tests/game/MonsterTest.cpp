@@ -33,6 +33,7 @@
 #include "world/WorldManager.h"
 #include "globals.h"
 #include "rooms.h"
+#include "Flashing.h"
 
 using namespace tq;
 using testing_support::readFile;
@@ -344,20 +345,47 @@ TEST_F(MonsterTest, SwordHitKnocksBackAwayFromTheSwing) {
   EXPECT_EQ(countOf(log(), soundRequest("explosion")), 8u);
 }
 
-TEST_F(MonsterTest, HurtMonsterFlashesKeepsItsKnockBackAndThenMovesAgain) {
+// The hurt picture shows from the hit to the end of the hurt state without flickering, and a
+// hit that follows at once keeps it on.
+TEST_F(MonsterTest, HurtMonsterShowsItsHurtPictureThroughoutKeepsItsKnockBackAndMovesAgain) {
   Demon *p_demon = new Demon;
   p_demon->setPosition(Vector(40, 12));
   ASSERT_EQ(swordHit(p_demon, Vector(1, 0)), 1);
+  EXPECT_EQ(spriteOf(p_demon), "demon-hurt");
   for (int countdown = 29; countdown >= 0; countdown--) {
     SCOPED_TRACE(countdown);
     sendStep();
     EXPECT_EQ(p_demon->getHurtCountdown(), countdown);
-    EXPECT_EQ(spriteOf(p_demon), countdown % 2 == 1 ? "demon-hurt" : "demon");
+    EXPECT_EQ(spriteOf(p_demon), countdown > 0 ? "demon-hurt" : "demon");
     EXPECT_EQ(p_demon->getVelocity(), Vector(0.5f, 0));
   }
+  ASSERT_EQ(swordHit(p_demon, Vector(1, 0)), 1);
+  EXPECT_EQ(spriteOf(p_demon), "demon-hurt") << "the normal picture never reaches the screen";
+  waitOutHurt(p_demon);
   sendStep();
   EXPECT_NE(p_demon->getVelocity(), Vector(0.5f, 0));
   EXPECT_TRUE(p_demon->getSpeed() == 0.125f || p_demon->getSpeed() == 0.0625f);
+}
+
+// A sword at every step, counted whenever the hurt state allows, and swords a few steps apart: the
+// monster's picture changes at most three times in any second until it dies.
+TEST_F(MonsterTest, HurtPictureNeverChangesMoreThanThreeTimesASecond) {
+  for (int gap : {0, 1, 3}) {
+    SCOPED_TRACE(testing::Message() << "swords " << gap << " steps after the hurt state");
+    Demon *p_demon = new Demon;
+    p_demon->setPosition(Vector(40, 12));
+    std::vector<std::string> shown;
+    int free_steps = 0;
+    while (p_demon->getHealth() > 0) {
+      free_steps = p_demon->getHurtCountdown() > 0 ? 0 : free_steps + 1;
+      if (free_steps > gap)
+        swordHit(p_demon, Vector(1, 0));
+      shown.push_back(spriteOf(p_demon));
+      sendStep();
+    }
+    EXPECT_LE(mostChangesInAnyWindow(shown, STEPS_PER_SECOND), 3);
+    WorldManager::getInstance().update();
+  }
 }
 
 TEST_F(MonsterTest, CyclopsKeepsTheKnockBackHeadingAfterItsHurtState) {
@@ -550,18 +578,40 @@ TEST_F(MonsterTest, MonsterContactHurtsTheHeroOncePerInvulnerableSpell) {
   for (int i = 0; i < 6 && p_hero->getHealth() == 5; i++)
     step();
   ASSERT_EQ(p_hero->getHealth(), 4);
-  EXPECT_EQ(p_hero->getInvulnerableCountdown(), 30);
-  // The monster stands against the hero and touches it every step, unharmed
-  // itself; only when the 30 invulnerable steps are over does a touch hurt
-  // again.
-  for (int i = 0; i < 29; i++)
+  EXPECT_EQ(p_hero->getInvulnerableCountdown(), 36);
+  // The hero is pushed away, the monster follows it and stands against it, touching it every
+  // step, unharmed itself; only when the 36 invulnerable steps are over does a touch hurt again.
+  for (int i = 0; i < 35; i++)
     step();
   EXPECT_EQ(p_hero->getHealth(), 4);
   EXPECT_EQ(p_monster->getHealth(), 3);
-  EXPECT_LT(p_monster->getPosition().getX(), 39.5f);
   step();
   EXPECT_EQ(p_hero->getHealth(), 3);
   EXPECT_EQ(countOf(log(), soundRequest("player-damage")), 2u);
+}
+
+// A cyclops that walks into a hero standing still: the hit pushes the hero six cells away, which
+// the cyclops takes longer to cross than the hero's invulnerable time lasts, so the next touch
+// comes well after it, and the player has had time to step aside or swing.
+TEST_F(MonsterTest, HitPushesTheHeroOutOfReachOfAWalkingCyclops) {
+  Hero *p_hero = new Hero;
+  p_hero->setPosition(Vector(40, 12));
+  Cyclops *p_cyclops = new Cyclops;
+  p_cyclops->setPosition(Vector(34, 12));
+  p_cyclops->setVelocity(Vector(0.125f, 0));
+  for (int i = 0; i < 100 && p_hero->getHealth() == 5; i++)
+    step();
+  ASSERT_EQ(p_hero->getHealth(), 4);
+  const float hit_at = p_hero->getPosition().getX();
+  for (int i = 0; i < 6; i++)
+    step();
+  EXPECT_NEAR(p_hero->getPosition().getX(), hit_at + 6, 1e-4);
+  EXPECT_EQ(p_hero->getKnockBackCountdown(), 0);
+  int steps_to_next_hit = 6;
+  for (; steps_to_next_hit < 200 && p_hero->getHealth() == 4; steps_to_next_hit++)
+    step();
+  EXPECT_EQ(p_hero->getHealth(), 3);
+  EXPECT_GT(steps_to_next_hit, 36 + 6) << "the cyclops was back as soon as the hero could be hurt";
 }
 
 // Leaving a room with its monsters alive: they die in the world update after the new room is

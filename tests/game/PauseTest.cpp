@@ -1,6 +1,6 @@
-// The pause key: P or Escape holds the world still, with a "Paused" notice in the middle of the
-// screen; nothing moves, acts, animates or hurts until the key is pressed again, and then play goes
-// on where it stopped.
+// The pause key: P or Escape holds the world still, with a "Paused" notice away from the hero;
+// nothing moves, acts, animates or hurts until the key is pressed again, and then play goes on
+// where it stopped.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -39,12 +39,16 @@ struct ObjectState {
   }
 };
 
-// Sorted by object, since resuming may put the objects back in another order.
+// Sorted by object, since resuming may put the objects back in another order. The on-screen
+// displays, which stay in play, are left out.
 std::vector<ObjectState> worldState() {
   std::vector<ObjectState> state;
   tq::ObjectList objects = tq::WorldManager::getInstance().getAllObjects(true);
   for (tq::ObjectListIterator it(&objects); !it.isDone(); it.next()) {
     tq::Object *p_o = it.currentObject();
+    if (p_o->getType() == "ViewObject") {
+      continue;
+    }
     tq::Animation animation = p_o->getAnimation();
     state.push_back({p_o, p_o->isActive(), p_o->getPosition(), p_o->getVelocity(),
                      animation.getIndex(), animation.getSlowdownCount()});
@@ -172,15 +176,29 @@ TEST_F(PauseTest, OnlyAPressOfPOrEscapePausesAndResumes) {
   EXPECT_FALSE(p_pause->isPaused());
 }
 
-TEST_F(PauseTest, NoticeSaysPausedInTheMiddleOfTheScreen) {
+// The notice stands in the half of the screen the hero is not in, so that its three rows never
+// cover the hero's three, nor the health display on the second row.
+TEST_F(PauseTest, NoticeSaysPausedAwayFromTheHeroAndTheHealthDisplay) {
   EXPECT_FALSE(p_pause->isVisible());
-  game.press(Key::ESCAPE);
-  EXPECT_TRUE(p_pause->isVisible());
-  EXPECT_EQ(p_pause->getViewString(), "Paused");
-  EXPECT_FALSE(p_pause->getDrawValue());
-  EXPECT_EQ(p_pause->getLocation(), tq::CENTER_CENTER);
-  tq::Box view = tq::WorldManager::getInstance().getView();
-  EXPECT_EQ(p_pause->getPosition(), Vector(view.getHorizontal() / 2, view.getVertical() / 2));
+  for (Vector at : {Vector(48, 3), Vector(48, 20), Vector(30, 38), Vector(90, 12)}) {
+    SCOPED_TRACE(testing::Message() << at.getX() << "," << at.getY());
+    hero->setPosition(at);
+    tq::WorldManager::getInstance().setViewFollowing(hero);
+    game.press(Key::ESCAPE);
+    ASSERT_TRUE(p_pause->isVisible());
+    EXPECT_EQ(p_pause->getViewString(), "Paused");
+    EXPECT_FALSE(p_pause->getDrawValue());
+    EXPECT_TRUE(p_pause->getBorder());
+    tq::Box view = tq::WorldManager::getInstance().getView();
+    float hero_row = at.getY() - view.getCorner().getY();
+    float notice_row = p_pause->getPosition().getY();
+    EXPECT_GE(std::abs(notice_row - hero_row), 3) << "hero row " << hero_row;
+    EXPECT_GE(notice_row - 1, 3) << "the box's top row clears the health display";
+    EXPECT_LE(notice_row + 1, view.getVertical() - 1);
+    EXPECT_EQ(p_pause->getPosition().getX(), view.getHorizontal() / 2);
+    game.press(Key::ESCAPE);
+    ASSERT_FALSE(p_pause->isVisible());
+  }
   // The health display stays in play above it.
   auto p_health = static_cast<tq::ViewObject *>(game.firstOfType("ViewObject"));
   ASSERT_NE(p_health, nullptr);

@@ -336,11 +336,11 @@ TEST_F(RoomTest, MonstersStandEvenlyOnAnEllipse) {
   EXPECT_EQ(objectsOfType("Monster").size(), 4u);
 }
 
-TEST_F(RoomTest, RoomClearingKeepsTheHeroTheHealthDisplayAndThePauseNotice) {
+TEST_F(RoomTest, RoomClearingKeepsTheHeroAndTheOnScreenDisplays) {
   centreRoom({false, false, false, false}, true);
   build();
   EXPECT_EQ(objectsOfType("Hero").size(), 1u);
-  EXPECT_EQ(objectsOfType("ViewObject").size(), 2u);
+  EXPECT_EQ(objectsOfType("ViewObject").size(), 4u) << "health, status line, markers, pause";
   EXPECT_TRUE(objectsOfType("Title").empty());
 }
 

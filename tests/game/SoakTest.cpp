@@ -1,8 +1,8 @@
 // Long headless play with the game's own data and a mix of purposeful and random input, pauses
 // included: nothing the sanitizers notice, and after every step the world's lists agree, the
 // monster count matches the monsters in the world and the hero's health is in range. A lost or
-// won game starts a new one from a new title. TQ_SOAK_STEPS sets the length (`make soak` plays a
-// million steps).
+// won game is answered with Space on its end screen and a key on the title that follows.
+// TQ_SOAK_STEPS sets the length (`make soak` plays a million steps).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +23,8 @@
 #include "Room.h"
 #include "world/WorldManager.h"
 #include "globals.h"
+#include "GameOver.h"
+#include "Title.h"
 
 using tq::Vector;
 using tq::Keyboard::Key;
@@ -276,17 +278,31 @@ std::string brokenInvariant() {
   return "";
 }
 
-// Ends the finished game and starts another from a new title.
-void restart(GameHarness &game) {
-  tq::WorldManager &world_manager = tq::WorldManager::getInstance();
-  tq::ObjectList objects = world_manager.getAllObjects(true);
+template <class T> T *findObject(const std::string &type) {
+  tq::ObjectList objects = tq::WorldManager::getInstance().objectsOfType(type);
   for (tq::ObjectListIterator it(&objects); !it.isDone(); it.next()) {
-    world_manager.markForDelete(it.currentObject());
+    if (auto p_found = dynamic_cast<T *>(it.currentObject())) {
+      return p_found;
+    }
   }
-  game.step();
-  delete dungeon;
-  tq::GameManager::getInstance().setGameOver(false);
-  game.startGame();
+  return nullptr;
+}
+
+// A finished game's end screen answered with Space once it asks, and the title that follows with
+// a key: returns whether a new game started.
+bool playAgain(GameHarness &game) {
+  if (auto p_end = findObject<GameOver>("GameOver")) {
+    if (p_end->isPromptShown()) {
+      game.press(Key::SPACE);
+    }
+    return false;
+  }
+  auto p_title = findObject<Title>("Title");
+  if (!p_title || p_title->isStarted()) {
+    return false;
+  }
+  game.press(Key::ENTER);
+  return p_title->isStarted();
 }
 
 } // namespace
@@ -302,24 +318,28 @@ TEST(Soak, PlayKeepsTheWorldConsistent) {
   int rooms_entered = 0;
   int monsters_destroyed = 0;
   Room *room = current_room;
+  int quits = 0;
   for (int i = 0; i < steps; i++) {
     player.act();
+    if (playAgain(game)) {
+      games++;
+      player.newRoom();
+    }
     int monsters_before = monster_count;
     game.step();
     ASSERT_EQ(brokenInvariant(), "") << "step " << i;
     if (current_room == room) {
       monsters_destroyed += std::max(0, monsters_before - monster_count);
     } else {
-      rooms_entered++;
+      rooms_entered += room && current_room ? 1 : 0;
       room = current_room;
       player.newRoom();
     }
-    if (tq::GameManager::getInstance().getGameOver()) {
-      restart(game);
-      games++;
-      room = current_room;
-      player.newRoom();
-      ASSERT_EQ(brokenInvariant(), "") << "after restart at step " << i;
+    // The random keys include Q, which asks the loop to end; this loop plays on.
+    tq::GameManager &game_manager = tq::GameManager::getInstance();
+    if (game_manager.getGameOver()) {
+      quits++;
+      game_manager.setGameOver(false);
     }
     if ((i + 1) % PROGRESS_EVERY == 0) {
       std::printf("soak: %d steps, %d games, %d rooms entered, %d monsters destroyed\n", i + 1,
@@ -327,8 +347,8 @@ TEST(Soak, PlayKeepsTheWorldConsistent) {
       std::fflush(stdout);
     }
   }
-  std::printf("soak: %d games, %d rooms entered, %d monsters destroyed, %d pauses\n", games,
-              rooms_entered, monsters_destroyed, player.pauses());
+  std::printf("soak: %d games, %d rooms entered, %d monsters destroyed, %d pauses, %d quits\n",
+              games, rooms_entered, monsters_destroyed, player.pauses(), quits);
   EXPECT_GT(games, 1);
   EXPECT_GT(player.pauses(), 0);
   EXPECT_GT(rooms_entered, 0);

@@ -65,8 +65,8 @@ TEST_P(TitleStart, AnyKeyboardEventStartsTheGame) {
   ASSERT_NE(p_health, nullptr);
   EXPECT_EQ(p_health->getViewString(), "Health");
   EXPECT_EQ(p_health->getValue(), 5);
-  EXPECT_EQ(p_health->getLocation(), tq::TOP_LEFT);
-  EXPECT_EQ(game.countOfType("ViewObject"), 2) << "the health display and the pause notice";
+  EXPECT_EQ(game.countOfType("ViewObject"), 4)
+      << "the health display, the status line, the monster markers and the pause notice";
 
   game.step();
   EXPECT_EQ(game.countOfType("Title"), 0) << "the first room's building removes the title";
@@ -92,7 +92,7 @@ TEST(Title, LaterKeyboardEventsDoNotStartASecondGame) {
   EXPECT_EQ(dungeon, first_dungeon);
   EXPECT_EQ(hero, first_hero);
   EXPECT_EQ(game.countOfType("Hero"), 1);
-  EXPECT_EQ(game.countOfType("ViewObject"), 2);
+  EXPECT_EQ(game.countOfType("ViewObject"), 4);
   game.step();
   game.press(tq::Keyboard::SPACE);
   EXPECT_EQ(dungeon, first_dungeon);

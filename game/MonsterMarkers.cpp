@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "globals.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/Sprite.h"
 #include "world/Box.h"
@@ -46,12 +47,19 @@ MonsterMarkers::MonsterMarkers() {
 std::vector<MonsterMarker> MonsterMarkers::markers() const {
   tq::WorldManager &world_manager = tq::WorldManager::getInstance();
   tq::Box view = world_manager.getView();
+  // The cells on screen: a box's edges count as inside it, so the view's own box reaches one
+  // cell past the window's last column and row.
+  tq::Box on_screen(view.getCorner(), view.getHorizontal() - 1, view.getVertical() - 1);
   std::vector<MonsterMarker> found;
+  // Only a hero in play has monsters to look for: the end screens show none.
+  if (!hero) {
+    return found;
+  }
   // Monsters held still by a pause are out of play but still in the room.
   tq::ObjectList objects = world_manager.getAllObjects(true);
   for (tq::ObjectListIterator it(&objects); !it.isDone(); it.next()) {
     const tq::Object *p_o = it.currentObject();
-    if (p_o->getType() != "Monster" || tq::boxIntersectsBox(tq::getWorldBox(p_o), view)) {
+    if (p_o->getType() != "Monster" || tq::boxIntersectsBox(tq::getWorldBox(p_o), on_screen)) {
       continue;
     }
     found.push_back(markerFor(p_o->getPosition() - view.getCorner(), view.getHorizontal(),

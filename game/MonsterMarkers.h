@@ -20,7 +20,7 @@ class MonsterMarkers : public tq::ViewObject {
 public:
   MonsterMarkers();
 
-  // One marker for every monster whose box lies wholly outside the view.
+  // One marker for every monster whose box lies wholly outside the window, while the hero plays.
   std::vector<MonsterMarker> markers() const;
   int draw() override;
 };

@@ -270,7 +270,8 @@ TEST_F(GameSprites, TitleListsThePauseKeyAmongTheControls) {
   tq::Sprite *p_title = sprite("title");
   ASSERT_NE(p_title, nullptr);
   std::string picture = p_title->getFrame(0).getString();
-  for (const char *control : {"Move: arrow keys or W A S D", "Swing: Space", "Pause: P or Escape"})
+  for (const char *control :
+       {"Move: arrow keys or W A S D", "Swing: Space", "Pause: P or Escape", "Q to quit"})
     EXPECT_NE(picture.find(control), std::string::npos) << control;
 }
 

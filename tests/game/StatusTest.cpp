@@ -169,6 +169,8 @@ TEST_F(StatusTest, MarkersPointAtTheEdgeTowardsEveryMonsterOutOfSight) {
   };
   const Case cases[] = {
       {"in sight", {40, 12}, false, {}, ' '},
+      {"in the last row", {30, 23.4f}, false, {}, ' '},
+      {"just below the last row", {30, 24.6f}, true, {30, 23}, 'v'},
       {"to the right", {85, 10}, true, {79, 10}, '>'},
       {"to the left", {-5, 7}, true, {0, 7}, '<'},
       {"above", {30, -4}, true, {30, 0}, '^'},

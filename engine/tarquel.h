@@ -57,6 +57,9 @@
 #include "network/NetworkManager.h"
 #include "network/sockets.h"
 
+#include "path/Cell.h"
+#include "path/NodeGraph.h"
+#include "path/OccupancySnapshot.h"
 #include "path/OpenHeap.h"
 #include "path/PathFind.h"
 #include "path/PathManager.h"

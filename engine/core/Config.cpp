@@ -18,6 +18,8 @@ const char *const FONT_FILENAME = "tq-font.ttf";
 const char *const CONFIG_ENVIRONMENT_VARIABLE = "TARQUEL_CONFIG";
 const char *const SCENE_GRAPH_SIMPLE = "simple";
 const char *const SCENE_GRAPH_GRID = "grid";
+const char *const PATH_ESTIMATE_EUCLIDEAN = "euclidean";
+const char *const PATH_ESTIMATE_OCTILE = "octile";
 
 namespace {
 
@@ -132,6 +134,7 @@ void Config::applyEntries() {
   applyInt(match("", "quadtree_depth"), quadtree_depth);
   applyInt(match("", "quadtree_threshold"), quadtree_threshold);
   applySceneGraph(match("", "scene_graph"));
+  applyPathEstimate(match("", "path_estimate"));
 }
 
 void Config::applyFrameTime(const std::string &value) {
@@ -180,6 +183,16 @@ void Config::applySceneGraph(const std::string &value) {
     LogManager::getInstance().writeLog("loadConfig(): Unsupported scene graph '%s'", value.c_str());
 }
 
+void Config::applyPathEstimate(const std::string &value) {
+  if (value.empty())
+    return;
+  if (value == PATH_ESTIMATE_EUCLIDEAN || value == PATH_ESTIMATE_OCTILE)
+    path_estimate = value;
+  else
+    LogManager::getInstance().writeLog("loadConfig(): Unsupported path estimate '%s'",
+                                       printable(value).c_str());
+}
+
 void Config::printOut() {
   LogManager &log_manager = LogManager::getInstance();
   const char *dashes = "-----------------------------------";
@@ -205,6 +218,7 @@ void Config::printOut() {
   log_manager.writeLog(1, "  Quadtree threshold: %d", quadtree_threshold);
   log_manager.writeLog(1, "  Quadtree depth: %d", quadtree_depth);
   log_manager.writeLog(1, "  Scene graph: %s", scene_graph.c_str());
+  log_manager.writeLog(1, "  Path estimate: %s", path_estimate.c_str());
   log_manager.writeLog(1, "%s", dashes);
 }
 

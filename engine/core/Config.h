@@ -15,6 +15,11 @@ extern const char *const CONFIG_ENVIRONMENT_VARIABLE;
 // The values of scene_graph: plain lists, or lists with a grid of buckets for collision queries.
 extern const char *const SCENE_GRAPH_SIMPLE;
 extern const char *const SCENE_GRAPH_GRID;
+// The values of path_estimate: how a path search guesses the distance left to its goal. The
+// straight line, or the octile distance, which expands fewer cells in open rooms but settles
+// ties between equally short paths differently.
+extern const char *const PATH_ESTIMATE_EUCLIDEAN;
+extern const char *const PATH_ESTIMATE_OCTILE;
 
 class Config {
 public:
@@ -47,6 +52,7 @@ public:
   int getGridWidth() const { return grid_width; }
   int getGridHeight() const { return grid_height; }
   std::string getSceneGraph() const { return scene_graph; }
+  std::string getPathEstimate() const { return path_estimate; }
 
 private:
   Config() = default;
@@ -58,6 +64,7 @@ private:
   void applyWindowColor(const std::string &value);
   void applyWindowStyle(const std::string &value);
   void applySceneGraph(const std::string &value);
+  void applyPathEstimate(const std::string &value);
 
   std::string config;
   int window_horizontal_pixels = 1024;
@@ -81,6 +88,7 @@ private:
   int grid_width = 20;
   int grid_height = 8;
   std::string scene_graph = SCENE_GRAPH_GRID;
+  std::string path_estimate = PATH_ESTIMATE_EUCLIDEAN;
 };
 
 } // namespace tq

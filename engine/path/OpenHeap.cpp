@@ -2,41 +2,55 @@
 
 namespace tq {
 
-OpenHeap::OpenHeap() : next_order(0) {}
+namespace {
 
-OpenHeap::OpenHeap(int cell_count) : position(cell_count, -1), next_order(0) {}
+const int FIRST_SLOT_BITS = 4;
 
-bool OpenHeap::isEmpty() const {
-  return entries.empty();
-}
+} // namespace
 
 bool OpenHeap::contains(int cell) const {
-  return position[cell] >= 0;
+  return findSlot(cell) >= 0;
 }
 
-void OpenHeap::push(int cell, float f) {
-  entries.push_back(Entry{f, next_order++, cell});
-  const int index = static_cast<int>(entries.size()) - 1;
-  position[cell] = index;
+float OpenHeap::costOf(int cell) const {
+  return entries[slots[findSlot(cell)].place].g;
+}
+
+void OpenHeap::push(int cell, float f, float g) {
+  if ((entries.size() + 1) * 2 > slots.size())
+    growSlots();
+  entries.reserve(entries.size() + 1);
+  const int index = static_cast<int>(entries.size());
+  const int slot = addSlot(cell, index);
+  entries.push_back(Entry{f, g, next_order++, cell, slot});
   siftUp(index);
 }
 
-void OpenHeap::lower(int cell, float f) {
-  const int index = position[cell];
+void OpenHeap::lower(int cell, float f, float g) {
+  const int index = slots[findSlot(cell)].place;
   entries[index].f = f;
+  entries[index].g = g;
   siftUp(index);
 }
 
-int OpenHeap::pop() {
-  const int best = entries.front().cell;
-  position[best] = -1;
+OpenHeap::Open OpenHeap::pop() {
+  const Entry best = entries.front();
+  removeSlot(best.slot);
   const Entry last = entries.back();
   entries.pop_back();
   if (!entries.empty()) {
     place(0, last);
     siftDown(0);
   }
-  return best;
+  return Open{best.cell, best.g};
+}
+
+// Every slot in use belongs to an entry, so emptying the entries' slots empties the table.
+void OpenHeap::clear() {
+  for (const Entry &entry : entries)
+    slots[entry.slot].cell = -1;
+  entries.clear();
+  next_order = 0;
 }
 
 // Equal f goes to the later opening, as a scan from the newest open cell that replaces its best
@@ -49,7 +63,7 @@ bool OpenHeap::ranksBefore(const Entry &a, const Entry &b) {
 
 void OpenHeap::place(int index, const Entry &entry) {
   entries[index] = entry;
-  position[entry.cell] = index;
+  slots[entry.slot].place = index;
 }
 
 void OpenHeap::siftUp(int index) {
@@ -79,6 +93,58 @@ void OpenHeap::siftDown(int index) {
     index = child;
   }
   place(index, moving);
+}
+
+// Fibonacci hashing: the high bits of the product spread cells that lie a row apart.
+int OpenHeap::home(int cell) const {
+  return static_cast<int>((static_cast<unsigned int>(cell) * 2654435769u) >> (32 - slot_bits));
+}
+
+int OpenHeap::findSlot(int cell) const {
+  if (slots.empty())
+    return -1;
+  const int mask = static_cast<int>(slots.size()) - 1;
+  for (int slot = home(cell);; slot = (slot + 1) & mask) {
+    if (slots[slot].cell == cell)
+      return slot;
+    if (slots[slot].cell < 0)
+      return -1;
+  }
+}
+
+int OpenHeap::addSlot(int cell, int index) {
+  const int mask = static_cast<int>(slots.size()) - 1;
+  int slot = home(cell);
+  while (slots[slot].cell >= 0)
+    slot = (slot + 1) & mask;
+  slots[slot] = Slot{cell, index};
+  return slot;
+}
+
+// Empties a slot and moves later slots of the same probe run back into the hole, so that every
+// cell stays reachable from its home without markers for removed cells.
+void OpenHeap::removeSlot(int hole) {
+  const int mask = static_cast<int>(slots.size()) - 1;
+  slots[hole].cell = -1;
+  for (int next = (hole + 1) & mask; slots[next].cell >= 0; next = (next + 1) & mask) {
+    const int wanted = home(slots[next].cell);
+    // A cell whose home lies at or before the hole on the run may fill it.
+    if (((next - wanted) & mask) >= ((next - hole) & mask)) {
+      slots[hole] = slots[next];
+      entries[slots[hole].place].slot = hole;
+      slots[next].cell = -1;
+      hole = next;
+    }
+  }
+}
+
+void OpenHeap::growSlots() {
+  std::vector<Slot> larger(slots.empty() ? std::size_t{1} << FIRST_SLOT_BITS : slots.size() * 2,
+                           Slot{-1, 0});
+  slots.swap(larger);
+  slot_bits = slot_bits == 0 ? FIRST_SLOT_BITS : slot_bits + 1;
+  for (int index = 0; index < static_cast<int>(entries.size()); index++)
+    entries[index].slot = addSlot(entries[index].cell, index);
 }
 
 } // namespace tq

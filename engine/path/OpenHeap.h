@@ -1,32 +1,54 @@
 #pragma once
 // The open cells of one path search, in the order the search expands them: smallest f first
-// and, among equal f, the cell opened last. A binary heap that also knows each cell's place in
-// it, so opening, lowering and taking the best cell cost O(log n) and asking whether a cell is
-// open costs O(1). Cells are numbered 0 to the count given at construction.
+// and, among equal f, the cell opened last. A binary heap that finds each open cell's place
+// through a small hash table, so opening, lowering and taking the best cell cost O(log n) and
+// asking about an open cell costs O(1), while the memory held grows with the open cells alone,
+// not with the world. Each open cell carries its cost g, which the search needs only while the
+// cell is open.
 #include <vector>
 
 namespace tq {
 
 class OpenHeap {
 public:
-  OpenHeap();
-  // Room for cell_count cells, none open. Throws std::bad_alloc when memory runs out.
-  explicit OpenHeap(int cell_count);
+  // The best open cell, as pop hands it out.
+  struct Open {
+    int cell;
+    float g;
+  };
 
-  bool isEmpty() const;
+  bool isEmpty() const { return entries.empty(); }
+  int getCount() const { return static_cast<int>(entries.size()); }
+  // The open cell at a place in the heap (0 to getCount() - 1), in no particular order.
+  int cellAt(int place) const { return entries[place].cell; }
   bool contains(int cell) const;
-  // Opens a cell that is not open; on equal f it ranks before every cell opened earlier.
-  void push(int cell, float f);
-  // Gives an open cell a smaller or equal f; its opening order stays.
-  void lower(int cell, float f);
+  // The cost g of an open cell.
+  float costOf(int cell) const;
+
+  // Opens a cell (0 or more) that is not open; on equal f it ranks before every cell opened
+  // earlier. Throws std::bad_alloc when memory runs out.
+  void push(int cell, float f, float g);
+  // Gives an open cell a smaller or equal f and its new g; its opening order stays.
+  void lower(int cell, float f, float g);
   // Closes and returns the best open cell; the heap must not be empty.
-  int pop();
+  Open pop();
+  // Closes every cell, in time proportional to the cells still open; keeps the memory.
+  void clear();
 
 private:
   struct Entry {
     float f;
-    long long order;
+    float g;
+    // Opening order, counted from the last clear: a search opens each cell at most once.
+    unsigned int order;
     int cell;
+    // Where the cell's place is kept in slots.
+    int slot;
+  };
+  // One cell's place in entries; an empty slot has cell -1.
+  struct Slot {
+    int cell;
+    int place;
   };
 
   static bool ranksBefore(const Entry &a, const Entry &b);
@@ -34,10 +56,17 @@ private:
   void siftUp(int index);
   void siftDown(int index);
 
+  int home(int cell) const;
+  int findSlot(int cell) const;
+  int addSlot(int cell, int index);
+  void removeSlot(int slot);
+  void growSlots();
+
   std::vector<Entry> entries;
-  // Each cell's index in entries, or -1 when it is not open.
-  std::vector<int> position;
-  long long next_order;
+  // Open addressing with linear probing, at most half full; the size is a power of two.
+  std::vector<Slot> slots;
+  int slot_bits = 0;
+  unsigned int next_order = 0;
 };
 
 } // namespace tq

@@ -1,9 +1,9 @@
 #include "path/PathFind.h"
 
+#include "core/Config.h"
 #include "core/LogManager.h"
+#include "path/PathManager.h"
 #include "world/Object.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
 
@@ -15,6 +15,11 @@
 namespace tq {
 
 namespace {
+
+// The eight steps to a neighbour, row by row from the row above and left to right within a row,
+// so that ties are settled the same way every time. A node keeps the number of the step that
+// reached it.
+const Cell STEPS[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
 // Truncates towards zero. Values beyond int's range, and NaN, give a cell outside every world
 // instead of an undefined conversion.
@@ -34,56 +39,62 @@ Vector positionOf(Cell cell) {
 
 // Square roots in double precision, narrowed to float, so that every search adds up the same
 // costs whatever the compiler does with intermediate precision.
-float stepCost(int dx, int dy) {
-  return static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+const float STRAIGHT_COST = 1;
+const float DIAGONAL_COST = static_cast<float>(std::sqrt(2.0));
+
+float stepCost(Cell step) {
+  return step.x != 0 && step.y != 0 ? DIAGONAL_COST : STRAIGHT_COST;
 }
 
-float estimate(Cell from, Cell to) {
+float euclideanEstimate(Cell from, Cell to) {
   const double dx = static_cast<double>(from.x) - to.x;
   const double dy = static_cast<double>(from.y) - to.y;
   return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
+// Diagonal steps as far as the shorter side goes, straight steps for the rest: the length of the
+// shortest route in a world without obstacles, so never more than any route.
+float octileEstimate(Cell from, Cell to) {
+  const double dx = std::fabs(static_cast<double>(from.x) - to.x);
+  const double dy = std::fabs(static_cast<double>(from.y) - to.y);
+  const double diagonal = std::min(dx, dy);
+  return static_cast<float>(std::max(dx, dy) - diagonal + std::sqrt(2.0) * diagonal);
+}
+
 } // namespace
-
-bool operator==(Cell a, Cell b) {
-  return a.x == b.x && a.y == b.y;
-}
-
-bool operator!=(Cell a, Cell b) {
-  return !(a == b);
-}
 
 PathFind::PathFind(Object *p_new_obj, Vector new_goal, Object *p_target)
     : p_obj(p_new_obj), has_target(p_target != nullptr), target_box(), start{0, 0},
-      goal(cellOf(new_goal)), rows(0), columns(0), found(false) {
+      goal(cellOf(new_goal)), rows(0), columns(0),
+      octile(Config::getInstance().getPathEstimate() == PATH_ESTIMATE_OCTILE), found(false) {
   if (p_target)
     target_box = p_target->getBox();
   if (p_obj)
     start = cellOf(p_obj->getPosition());
   // Without a searcher there is nothing to ask the world about.
-  if (!p_obj || !allocateNodeGraph()) {
+  if (!p_obj || !borrowNodeGraph()) {
     rows = 0;
     columns = 0;
   }
 }
 
+PathFind::~PathFind() {
+  if (graph)
+    PathManager::getInstance().takeBackNodeGraph(std::move(graph));
+}
+
 // One node per cell of the world boundary; an empty boundary, or one too large to hold, leaves
 // the search without a graph, which cycleOnce reports.
-bool PathFind::allocateNodeGraph() {
+bool PathFind::borrowNodeGraph() {
   const Box boundary = WorldManager::getInstance().getBoundary();
   rows = truncateToCell(boundary.getVertical());
   columns = truncateToCell(boundary.getHorizontal());
   if (rows <= 0 || columns <= 0 || static_cast<long long>(rows) * columns > INT_MAX)
     return false;
-  try {
-    node_graph.assign(static_cast<std::size_t>(rows) * columns, Node());
-    open_list = OpenHeap(rows * columns);
-    closed_list.reserve(node_graph.size());
-  } catch (const std::bad_alloc &) {
-    node_graph.clear();
+  graph = PathManager::getInstance().lendNodeGraph(columns, rows);
+  if (!graph)
     return false;
-  }
+  graph->getOccupancy().startFor(p_obj, goal);
   return true;
 }
 
@@ -93,7 +104,7 @@ bool PathFind::isInGraph(Cell cell) const {
 
 int PathFind::cycleOnce() {
   LogManager &log_manager = LogManager::getInstance();
-  if (node_graph.empty()) {
+  if (!graph) {
     log_manager.writeLog("PathFind::cycleOnce(): node graph not allocated.  Cannot find path.");
     return 0;
   }
@@ -103,31 +114,40 @@ int PathFind::cycleOnce() {
                          start.x, start.y, goal.x, goal.y);
     return 0;
   }
-  const Cell current = chooseCurrent();
-  close(current);
-  if (current == goal)
-    found = true;
-  if (touchesTarget(current)) {
-    found = true;
-    goal = current;
+  try {
+    // The start cell before anything is open; afterwards the open cell with the smallest f, the
+    // one opened last among equals.
+    Cell current = start;
+    float current_g = 0;
+    if (graph->hasOpen()) {
+      const OpenHeap::Open best = graph->takeBest();
+      current = cellAt(best.cell);
+      current_g = best.g;
+    }
+    graph->close(indexOf(current));
+    if (current == goal)
+      found = true;
+    if (touchesTarget(current)) {
+      found = true;
+      goal = current;
+    }
+    if (found)
+      return 2;
+    openNeighbours(current, current_g);
+  } catch (const std::bad_alloc &) {
+    log_manager.writeLog("PathFind::cycleOnce(): out of memory.  Cannot find path.");
+    PathManager::getInstance().takeBackNodeGraph(std::move(graph));
+    return 0;
   }
-  if (found)
-    return 2;
-  openNeighbours(current);
-  return open_list.isEmpty() ? 0 : 1;
+  return graph->hasOpen() ? 1 : 0;
 }
 
-// The start cell before anything is open; afterwards the open cell with the smallest f, the
-// one opened last among equals.
-Cell PathFind::chooseCurrent() {
-  if (open_list.isEmpty())
-    return start;
-  return cellAt(open_list.pop());
-}
-
-void PathFind::close(Cell cell) {
-  nodeAt(cell).closed = true;
-  closed_list.push_back(cell);
+std::vector<Cell> PathFind::getClosedList() const {
+  std::vector<Cell> cells;
+  if (graph)
+    for (int index : graph->getClosedCells())
+      cells.push_back(cellAt(index));
+  return cells;
 }
 
 bool PathFind::touchesTarget(Cell cell) const {
@@ -138,61 +158,35 @@ bool PathFind::touchesTarget(Cell cell) const {
   return boxIntersectsBox(getWorldBox(p_obj, positionOf(cell)), target_at_goal);
 }
 
-// Row by row from the row above, left to right, so that ties are settled the same way every time.
-void PathFind::openNeighbours(Cell current) {
+void PathFind::openNeighbours(Cell current, float current_g) {
   // The world may have shrunk since the graph was made; the graph bounds it if it grew.
   const Box boundary = WorldManager::getInstance().getBoundary();
   const Cell end{std::min(columns, truncateToCell(boundary.getHorizontal())),
                  std::min(rows, truncateToCell(boundary.getVertical()))};
-  for (int dy = -1; dy <= 1; dy++)
-    for (int dx = -1; dx <= 1; dx++)
-      if (dx != 0 || dy != 0)
-        openNeighbour(current, Cell{current.x + dx, current.y + dy}, end);
+  for (int step = 0; step < 8; step++)
+    openNeighbour(current, current_g, step, end);
 }
 
-// Opens next, or gives it a cheaper (or equally cheap) route through current.
-void PathFind::openNeighbour(Cell current, Cell next, Cell end) {
+// Opens the neighbour, or gives it a cheaper (or equally cheap) route through current.
+void PathFind::openNeighbour(Cell current, float current_g, int step, Cell end) {
+  const Cell next{current.x + STEPS[step].x, current.y + STEPS[step].y};
   if (next.x < 0 || next.x >= end.x || next.y < 0 || next.y >= end.y)
     return;
-  Node &node = nodeAt(next);
-  if (node.closed || isBlocked(next))
+  const int index = indexOf(next);
+  if (graph->isClosed(index) || isBlocked(next))
     return;
   // A diagonal step may cut a corner, but not squeeze between two blocked cells.
   if (next.x != current.x && next.y != current.y && isBlocked(Cell{next.x, current.y}) &&
       isBlocked(Cell{current.x, next.y}))
     return;
-  const float cost = nodeAt(current).g + stepCost(next.x - current.x, next.y - current.y);
-  const int index = indexOf(next);
-  const bool is_open = open_list.contains(index);
-  if (is_open && cost > node.g)
+  const float cost = current_g + stepCost(STEPS[step]);
+  if (graph->isOpen(index) && cost > graph->costOf(index))
     return;
-  node.parent = current;
-  node.g = cost;
-  node.f = cost + estimate(next, goal);
-  if (is_open)
-    open_list.lower(index, node.f);
-  else
-    open_list.push(index, node.f);
+  graph->open(index, step, cost + estimate(next), cost);
 }
 
-// The world is asked once per cell: a search takes the world as it stood when it looked.
-bool PathFind::isBlocked(Cell cell) {
-  Node &node = nodeAt(cell);
-  if (node.blocked == Blocked::UNKNOWN)
-    node.blocked = queryBlocked(cell) ? Blocked::BLOCKED : Blocked::FREE;
-  return node.blocked == Blocked::BLOCKED;
-}
-
-// The first hard object the searcher would touch there decides; soft ones are passed over, and
-// whatever stands on the goal never blocks the way to it.
-bool PathFind::queryBlocked(Cell cell) const {
-  const ObjectList collisions = WorldManager::getInstance().getCollisions(p_obj, positionOf(cell));
-  for (ObjectListIterator it(&collisions); !it.isDone(); it.next()) {
-    const Object *p_other = it.currentObject();
-    if (p_other->getSolidness() == HARD)
-      return !boxContainsPosition(getWorldBox(p_other), positionOf(goal));
-  }
-  return false;
+float PathFind::estimate(Cell from) const {
+  return octile ? octileEstimate(from, goal) : euclideanEstimate(from, goal);
 }
 
 Path PathFind::makePath() const {
@@ -200,8 +194,11 @@ Path PathFind::makePath() const {
   if (!found)
     return path;
   std::vector<Vector> nodes;
-  for (Cell cell = goal; cell != start; cell = nodeAt(cell).parent)
+  for (Cell cell = goal; cell != start;) {
     nodes.push_back(positionOf(cell));
+    const Cell step = STEPS[graph->stepInto(indexOf(cell))];
+    cell = Cell{cell.x - step.x, cell.y - step.y};
+  }
   nodes.push_back(positionOf(start));
   std::reverse(nodes.begin(), nodes.end());
   path.setNodes(nodes);

@@ -1,33 +1,34 @@
 #pragma once
 // One A* search over the world's cells on behalf of an object, run one node expansion per
 // cycleOnce so that the path manager can spread it over many steps. Borrows the searching
-// object; owns its node graph and its lists. The object that asked for it owns it.
-#include "path/OpenHeap.h"
+// object; borrows its node graph from the path manager for its life. The object that asked for
+// it owns it.
+//
+// What the search costs: a byte per world cell in its node graph, reused from searches that have
+// ended, plus the cells it opens and expands; the world is read once for each block of 16 x 16
+// cells the search comes near (see OccupancySnapshot), and each expansion then reads bits.
+#include <memory>
+#include <vector>
+
+#include "path/Cell.h"
+#include "path/NodeGraph.h"
 #include "world/Box.h"
 #include "world/Path.h"
 #include "world/Vector.h"
 
-#include <vector>
-
 namespace tq {
 
 class Object;
-
-// A world cell: the world position (x, y) in whole cells.
-struct Cell {
-  int x;
-  int y;
-};
-
-bool operator==(Cell a, Cell b);
-bool operator!=(Cell a, Cell b);
 
 class PathFind {
 public:
   // Searches from p_obj's position to goal, both truncated to whole cells, over a node graph as
   // large as the current world boundary (none when the boundary is empty). With p_target, the
   // search also ends on the first cell from which p_obj touches the target standing on the goal.
+  // The estimate of the distance left is the configuration's path_estimate.
   PathFind(Object *p_obj, Vector goal, Object *p_target = nullptr);
+  // Gives the node graph back to the path manager.
+  ~PathFind();
   PathFind(const PathFind &) = delete;
   PathFind &operator=(const PathFind &) = delete;
 
@@ -44,34 +45,19 @@ public:
   // Once the target has been touched, the cell from which it was.
   Cell getGoal() const { return goal; }
   // The cells expanded so far, in the order they were expanded.
-  const std::vector<Cell> &getClosedList() const { return closed_list; }
+  std::vector<Cell> getClosedList() const;
 
 private:
-  enum class Blocked : char { UNKNOWN, FREE, BLOCKED };
-
-  // The best known route to one cell, and what the search knows of the cell.
-  struct Node {
-    float g = 0;
-    float f = 0;
-    Cell parent = {0, 0};
-    bool closed = false;
-    Blocked blocked = Blocked::UNKNOWN;
-  };
-
-  bool allocateNodeGraph();
+  bool borrowNodeGraph();
   bool isInGraph(Cell cell) const;
   int indexOf(Cell cell) const { return cell.y * columns + cell.x; }
-  Node &nodeAt(Cell cell) { return node_graph[indexOf(cell)]; }
-  const Node &nodeAt(Cell cell) const { return node_graph[indexOf(cell)]; }
   Cell cellAt(int index) const { return Cell{index % columns, index / columns}; }
 
-  Cell chooseCurrent();
-  void close(Cell cell);
   bool touchesTarget(Cell cell) const;
-  void openNeighbours(Cell current);
-  void openNeighbour(Cell current, Cell next, Cell end);
-  bool isBlocked(Cell cell);
-  bool queryBlocked(Cell cell) const;
+  void openNeighbours(Cell current, float current_g);
+  void openNeighbour(Cell current, float current_g, int step, Cell end);
+  bool isBlocked(Cell cell) { return graph->getOccupancy().isBlocked(cell); }
+  float estimate(Cell from) const;
 
   Object *p_obj;
   bool has_target;
@@ -82,10 +68,9 @@ private:
   Cell goal;
   int rows;
   int columns;
-  // rows x columns nodes, row by row: cell (x, y) is node y * columns + x.
-  std::vector<Node> node_graph;
-  OpenHeap open_list;
-  std::vector<Cell> closed_list;
+  // The straight-line estimate unless the configuration asks for the octile one.
+  bool octile;
+  std::unique_ptr<NodeGraph> graph;
   bool found;
 };
 

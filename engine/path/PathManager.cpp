@@ -36,6 +36,7 @@ int PathManager::startUp() {
 
 void PathManager::shutDown() {
   Manager::shutDown();
+  idle_graphs.clear();
   LogManager::getInstance().writeLog(5, "PathManager::shutDown(): successfully stopped.");
 }
 
@@ -97,6 +98,37 @@ void PathManager::cycleSearch(PathFind *p_path_find) {
   event.setResult(result);
   event.setPath(p_path_find->makePath());
   p_path_find->getObject()->eventHandler(&event);
+}
+
+std::unique_ptr<NodeGraph> PathManager::lendNodeGraph(int columns, int rows) {
+  auto same_size = std::find_if(idle_graphs.begin(), idle_graphs.end(), [=](const auto &p_idle) {
+    return p_idle->getColumns() == columns && p_idle->getRows() == rows;
+  });
+  if (same_size == idle_graphs.end()) {
+    // The world changed size: one old graph makes room for one of the new size.
+    if (!idle_graphs.empty())
+      idle_graphs.pop_back();
+    try {
+      return std::make_unique<NodeGraph>(columns, rows);
+    } catch (const std::bad_alloc &) {
+      return nullptr;
+    }
+  }
+  std::unique_ptr<NodeGraph> p_graph = std::move(*same_size);
+  std::swap(*same_size, idle_graphs.back());
+  idle_graphs.pop_back();
+  return p_graph;
+}
+
+void PathManager::takeBackNodeGraph(std::unique_ptr<NodeGraph> p_graph) {
+  if (!p_graph)
+    return;
+  p_graph->reset();
+  try {
+    idle_graphs.push_back(std::move(p_graph));
+  } catch (const std::bad_alloc &) {
+    // Not kept: the next search makes a graph of its own.
+  }
 }
 
 void PathManager::setTimeSource(TimeSource new_time_source) {

@@ -1,10 +1,13 @@
 #pragma once
 // Runs the pending path searches a little each step, within the time the frame has left, and
 // sends each searching object one path event when its search ends. Borrows the searches: each
-// belongs to the object that asked for it.
+// belongs to the object that asked for it. Keeps the node graphs of searches that have ended, to
+// lend them to the next searches.
 #include "core/Clock.h"
 #include "core/Manager.h"
+#include "path/NodeGraph.h"
 
+#include <memory>
 #include <vector>
 
 namespace tq {
@@ -17,7 +20,8 @@ public:
 
   // Takes the least time a cycle may spend from the game manager's frame time.
   int startUp() override;
-  // Searches still listed are left to their objects.
+  // Searches still listed are left to their objects; the node graphs kept for later searches
+  // are released.
   void shutDown() override;
 
   // Lists a search to be cycled. 0, or -1 with a log line when the manager is not started or the
@@ -32,6 +36,17 @@ public:
   void cycle(int budget);
   int getMinCycleTime() const { return min_cycle_time; }
 
+  // A node graph for a search over columns x rows cells: one kept from an ended search when
+  // there is one (reshaped, at a cost proportional to the world, only if the world's size has
+  // changed), else a new one; null when memory runs out. Works whether or not the manager is
+  // started.
+  std::unique_ptr<NodeGraph> lendNodeGraph(int columns, int rows);
+  // Keeps a search's node graph for the next search, having made it forget the last one in time
+  // proportional to what that search touched.
+  void takeBackNodeGraph(std::unique_ptr<NodeGraph> p_graph);
+  // How many node graphs are kept for later searches.
+  int getIdleNodeGraphCount() const { return static_cast<int>(idle_graphs.size()); }
+
   // Where cycle reads the time: the platform's clock unless replaced (as the game loop's is).
   void setTimeSource(TimeSource new_time_source);
 
@@ -41,6 +56,7 @@ private:
   void cycleSearch(PathFind *p_path_find);
 
   std::vector<PathFind *> path_finds;
+  std::vector<std::unique_ptr<NodeGraph>> idle_graphs;
   int min_cycle_time;
   TimeSource time_source;
 };

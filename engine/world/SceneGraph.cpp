@@ -163,6 +163,22 @@ ObjectList SceneGraph::getCollisions(const Object *p_o, Vector where) const {
   return collisions;
 }
 
+ObjectList SceneGraph::hardObjectsIn(Box area) const {
+  ObjectList hard;
+  if (use_grid && grid.findTouching(area, touching)) {
+    for (Object *p_other : touching)
+      if (p_other->getSolidness() == HARD)
+        hard.insert(p_other);
+    return hard;
+  }
+  for (ObjectListIterator it(&solid_objects); !it.isDone(); it.next()) {
+    Object *p_other = it.currentObject();
+    if (p_other->getSolidness() == HARD && boxIntersectsBox(area, getWorldBox(p_other)))
+      hard.insert(p_other);
+  }
+  return hard;
+}
+
 int SceneGraph::updateActive(Object *p_o, bool new_active) {
   if (new_active == p_o->isActive())
     return 0;

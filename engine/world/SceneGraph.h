@@ -30,6 +30,10 @@ public:
   ObjectList visibleObjects(int altitude) const;
   ObjectList objectsOfType(std::string type);
   ObjectList getCollisions(const Object *p_o, Vector where) const;
+  // Every HARD object whose world box touches area (edges count), in the order getCollisions
+  // meets them, so that the first of them that touches a box is the first HARD object a
+  // collision query for that box would report.
+  ObjectList hardObjectsIn(Box area) const;
 
   // Called by the object's setters before the attribute changes; the object still reports its
   // old value while these run.

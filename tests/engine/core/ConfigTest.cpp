@@ -49,6 +49,7 @@ void expectDefaults(const tq::Config &config) {
   EXPECT_EQ(config.getGridWidth(), 20);
   EXPECT_EQ(config.getGridHeight(), 8);
   EXPECT_EQ(config.getSceneGraph(), "grid");
+  EXPECT_EQ(config.getPathEstimate(), "euclidean");
 }
 
 const char *const FULL_CONFIG = "# Every key, one per line\n"
@@ -72,7 +73,8 @@ const char *const FULL_CONFIG = "# Every key, one per line\n"
                                 "quadtree_depth:6,\n"
                                 "grid_width:12,\n"
                                 "grid_height:4,\n"
-                                "scene_graph:simple,\n";
+                                "scene_graph:simple,\n"
+                                "path_estimate:octile,\n";
 
 TEST(Config, IsOneInstanceWithDefaults) {
   EXPECT_EQ(&tq::Config::getInstance(), &tq::Config::getInstance());
@@ -117,6 +119,7 @@ TEST_F(ConfigFile, ReadsEveryKey) {
   EXPECT_EQ(config.getGridWidth(), 12);
   EXPECT_EQ(config.getGridHeight(), 4);
   EXPECT_EQ(config.getSceneGraph(), "simple");
+  EXPECT_EQ(config.getPathEstimate(), "octile");
 }
 
 TEST_F(ConfigFile, PrintOutWritesEverySettingAtLevelOne) {
@@ -151,6 +154,7 @@ TEST_F(ConfigFile, PrintOutWritesEverySettingAtLevelOne) {
                                                "  Quadtree threshold: 3\n"
                                                "  Quadtree depth: 6\n"
                                                "  Scene graph: simple\n"
+                                               "  Path estimate: octile\n"
                                                "-----------------------------------\n");
 }
 
@@ -234,6 +238,19 @@ TEST(Config, SceneGraphIsSimpleOrGrid) {
   EXPECT_EQ(config.getSceneGraph(), "simple");
   config.loadConfig("scene_graph:grid,");
   EXPECT_EQ(config.getSceneGraph(), "grid");
+}
+
+TEST(Config, PathEstimateIsEuclideanOrOctile) {
+  tq::Config &config = tq::Config::getInstance();
+  tq::LogManager::getInstance().setLogTimeString(false);
+  config.loadConfig("path_estimate:octile,");
+  EXPECT_EQ(config.getPathEstimate(), "octile");
+  CaptureStderr();
+  config.loadConfig("path_estimate:manhattan,");
+  EXPECT_EQ(GetCapturedStderr(), "   0 loadConfig(): Unsupported path estimate 'manhattan'\n");
+  EXPECT_EQ(config.getPathEstimate(), "octile");
+  config.loadConfig("path_estimate:euclidean,");
+  EXPECT_EQ(config.getPathEstimate(), "euclidean");
 }
 
 TEST(Config, GivenTextIsUsedInsteadOfTheFile) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "PathTestSupport.h"
+#include "core/Config.h"
 #include "path/PathFind.h"
 
 using namespace tq;
@@ -212,6 +215,52 @@ TEST_F(PathFindTest, WorldThatGrowsDuringASearchStaysOutsideItsGraph) {
   setWorldSize(20, 20);
   EXPECT_EQ(search.cycleOnce(), 0);
   EXPECT_EQ(search.getClosedList(), (std::vector<Cell>{{2, 0}}));
+}
+
+double lengthOf(const std::vector<Cell> &path) {
+  double length = 0;
+  for (std::size_t i = 1; i < path.size(); i++)
+    length += path[i].x != path[i - 1].x && path[i].y != path[i - 1].y ? std::sqrt(2.0) : 1.0;
+  return length;
+}
+
+// The octile estimate never overestimates, so on the same seeded rooms both estimates find paths
+// of the same length, or none; across an empty room it expands a tenth of the cells.
+TEST_F(PathFindTest, OctileEstimateExpandsFewerCellsAndFindsPathsJustAsShort) {
+  setWorldSize(96, 40);
+  struct Outcome {
+    int result;
+    double length;
+    std::size_t expansions;
+  };
+  auto searchWith = [this](const char *estimate, Cell from, Cell to) {
+    Config::getInstance().loadConfig(std::string("path_estimate:") + estimate + ",");
+    PathFind search(placeSearcher(from.x, from.y),
+                    Vector(static_cast<float>(to.x), static_cast<float>(to.y)));
+    const int result = runToEnd(search);
+    return Outcome{result, lengthOf(cellsOf(search.makePath())), search.getClosedList().size()};
+  };
+  const Outcome straight = searchWith("euclidean", Cell{0, 0}, Cell{95, 39});
+  const Outcome octile = searchWith("octile", Cell{0, 0}, Cell{95, 39});
+  EXPECT_EQ(straight.expansions, 2474u);
+  EXPECT_EQ(octile.expansions, 264u);
+  EXPECT_NEAR(octile.length, straight.length, 1e-6);
+
+  std::mt19937 random(21);
+  for (int room = 0; room < 20; room++) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    for (int block = 0; block < 600; block++)
+      placeBlock(static_cast<int>(random() % 96), static_cast<int>(random() % 40));
+    const Cell from{static_cast<int>(random() % 96), static_cast<int>(random() % 40)};
+    const Cell to{static_cast<int>(random() % 96), static_cast<int>(random() % 40)};
+    const Outcome by_line = searchWith("euclidean", from, to);
+    const Outcome by_octile = searchWith("octile", from, to);
+    EXPECT_EQ(by_octile.result, by_line.result);
+    EXPECT_NEAR(by_octile.length, by_line.length, 1e-6);
+    world().shutDown();
+    ASSERT_EQ(world().startUp(), 0);
+    setWorldSize(96, 40);
+  }
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 
 #include <ctime>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "PathTestSupport.h"
+#include "PathWorlds.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "core/EventPath.h"
@@ -150,6 +152,65 @@ TEST_F(PathLoopTest, ObjectWalksTheFoundPathAcrossARoomWhileEveryStepKeepsItsFra
   EXPECT_EQ(p_walker->count(PATH_EVENT), 1);
   EXPECT_EQ(p_walker->getPosition(), goal);
   EXPECT_LT(steps, 300);
+  EXPECT_EQ(sleeps, steps) << "steps that overran their frame did not sleep";
+  game.shutDown();
+  EXPECT_EQ(logText().find("Can't keep up!"), std::string::npos);
+}
+
+// Fifty objects ask for paths in the same step across a 200 x 100 maze: each receives one path
+// event with the shortest way to its goal, and no step's work outlasts its frame, as the path
+// phase stops when its share of the frame is used up.
+TEST_F(PathLoopTest, FiftySearchersInALargeMazeAllArriveWhileEveryStepKeepsItsFrame) {
+  configure("headless:true,\nframe_time:33,\n");
+  ASSERT_EQ(game.startUp(), 0);
+  const path_test::Layout maze = path_test::makeMaze(200, 100, 4);
+  path_test::buildLayout(maze);
+  std::vector<Cell> corridors;
+  for (int y = 0; y < 100; y++)
+    for (int x = 0; x < 200; x++)
+      if (!maze.isWall(Cell{x, y}))
+        corridors.push_back(Cell{x, y});
+  std::mt19937 random(8);
+  auto anyCorridor = [&] {
+    const Cell cell = corridors[random() % corridors.size()];
+    return Vector(static_cast<float>(cell.x), static_cast<float>(cell.y));
+  };
+  std::vector<Probe *> seekers;
+  std::vector<Vector> goals;
+  for (int i = 0; i < 50; i++) {
+    seekers.push_back(new Probe(anyCorridor(), SPECTRAL));
+    goals.push_back(anyCorridor());
+  }
+  int sleeps = 0;
+  game.setLoopTiming(threadMicroseconds, [&sleeps](int milliseconds) {
+    sleeps++;
+    sleepMilliseconds(milliseconds);
+  });
+  auto *p_caller = new Probe(Vector(0, 0), SPECTRAL);
+  ASSERT_EQ(p_caller->registerInterest(STEP_EVENT), 0);
+  p_caller->on_event = [&](Probe *, const Event *p_event) {
+    if (p_event->getType() != STEP_EVENT)
+      return;
+    if (game.getStepCount() == 0)
+      for (int i = 0; i < 50; i++)
+        ASSERT_EQ(seekers[i]->pathTo(goals[i]), 0);
+    int arrived = 0;
+    for (Probe *p_seeker : seekers)
+      arrived += p_seeker->count(PATH_EVENT);
+    if (arrived == 50 || game.getStepCount() == 1000)
+      game.setGameOver(true);
+  };
+  game.run();
+
+  const int steps = game.getStepCount();
+  for (int i = 0; i < 50; i++) {
+    SCOPED_TRACE("searcher " + std::to_string(i));
+    EXPECT_EQ(seekers[i]->count(PATH_EVENT), 1);
+    const std::vector<Cell> path = path_test::cellsOf(seekers[i]->getPath());
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.back(), (Cell{static_cast<int>(goals[i].getX()), static_cast<int>(goals[i].getY())}));
+  }
+  EXPECT_LT(steps, 1000);
   EXPECT_EQ(sleeps, steps) << "steps that overran their frame did not sleep";
   game.shutDown();
   EXPECT_EQ(logText().find("Can't keep up!"), std::string::npos);

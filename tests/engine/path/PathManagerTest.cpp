@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LiteralPathFind.h"
 #include "PathTestSupport.h"
 #include "core/EventPath.h"
 #include "core/LogManager.h"
@@ -229,6 +230,39 @@ TEST_F(PathManagerTest, SearchMovedIntoAFreedPlaceWaitsForTheNextPass) {
   EXPECT_EQ(third.getClosedList().size(), 1u);
   paths().removePathFind(&second);
   paths().removePathFind(&third);
+}
+
+// A search that ends lends its node graph to the next one, which must see nothing of the old
+// search: not its cells, and not the world as it stood then. A world of another size gets a graph
+// of its own size.
+TEST_F(PathManagerTest, EndedSearchesLendTheirNodeGraphsToTheNextOnes) {
+  setWorldSize(30, 20);
+  for (int y = 0; y < 15; y++)
+    placeBlock(10, y);
+  {
+    PathFind first(placeSearcher(0, 0), Vector(29, 19));
+    EXPECT_EQ(path_test::runToEnd(first), 2);
+  }
+  EXPECT_EQ(paths().getIdleNodeGraphCount(), 1);
+  for (int y = 5; y < 20; y++)
+    placeBlock(20, y);
+  Object *p_searcher = placeSearcher(0, 0);
+  PathFind second(p_searcher, Vector(29, 19));
+  EXPECT_EQ(paths().getIdleNodeGraphCount(), 0);
+  path_test::LiteralPathFind plain(p_searcher, Vector(29, 19));
+  EXPECT_EQ(path_test::runToEnd(second), path_test::runToEnd(plain));
+  EXPECT_EQ(second.getClosedList(), plain.getClosedList());
+  EXPECT_EQ(cellsOf(second.makePath()), cellsOf(plain.makePath()));
+
+  setWorldSize(12, 12);
+  {
+    PathFind third(placeSearcher(0, 0), Vector(11, 11));
+    EXPECT_EQ(path_test::runToEnd(third), 2);
+    EXPECT_EQ(cellsOf(third.makePath()).size(), 12u);
+  }
+  EXPECT_EQ(paths().getIdleNodeGraphCount(), 1);
+  paths().shutDown();
+  EXPECT_EQ(paths().getIdleNodeGraphCount(), 0);
 }
 
 } // namespace

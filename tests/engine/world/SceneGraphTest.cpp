@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -275,3 +276,42 @@ TEST_F(UnfiledObjectTest, MissingEntriesAreQuietOnceTheGameIsOver) {
 }
 
 } // namespace
+
+// The area query of both kinds against what a collision query by an object as large as the area
+// reports, keeping only its HARD objects: the same objects in the same order, over seeded worlds
+// of hard, soft and spectral objects of many sizes, some inactive, and areas from a point to
+// wider than the grid walks bucket by bucket.
+class HardObjectsInTest : public world_test::WorldTest,
+                          public testing::WithParamInterface<const char *> {};
+
+TEST_P(HardObjectsInTest, AnswersAsACollisionQueryOverTheAreaKeepingItsHardObjects) {
+  tq::Config::getInstance().loadConfig(std::string("scene_graph:") + GetParam() + ",");
+  world().shutDown();
+  ASSERT_EQ(world().startUp(), 0);
+  SceneGraph &graph = world().getSceneGraph();
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> place(-5, 105);
+  std::uniform_real_distribution<float> size(0, 6);
+  for (int i = 0; i < 400; i++) {
+    Object *p_o = new Object;
+    p_o->setBox(Box(Vector(-0.5f, -0.5f), size(random), random() % 4 ? 0.99f : size(random)));
+    p_o->setPosition(Vector(place(random), place(random)));
+    p_o->setSolidness(static_cast<Solidness>(random() % 3));
+    if (random() % 10 == 0)
+      p_o->setActive(false);
+  }
+  Object *p_asker = new Object;
+  p_asker->setSolidness(SPECTRAL);
+  for (int query = 0; query < 300; query++) {
+    const Box area(Vector(place(random), place(random)), size(random) * (query % 3 ? 1 : 20),
+                   size(random) * (query % 5 ? 1 : 20));
+    p_asker->setBox(Box(Vector(0, 0), area.getHorizontal(), area.getVertical()));
+    std::vector<Object *> expected;
+    for (Object *p_o : items(graph.getCollisions(p_asker, area.getCorner())))
+      if (p_o->getSolidness() == HARD)
+        expected.push_back(p_o);
+    ASSERT_EQ(items(graph.hardObjectsIn(area)), expected) << "query " << query;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, HardObjectsInTest, testing::Values("simple", "grid"));

@@ -9,7 +9,7 @@ NodeGraph::NodeGraph(int new_columns, int new_rows)
       nodes(static_cast<std::size_t>(new_columns) * new_rows, 0),
       occupancy(new_columns, new_rows) {}
 
-void NodeGraph::open(int cell, int step, float f, float g) {
+void NodeGraph::open(int cell, int step, double f, double g) {
   if (isOpen(cell)) {
     open_cells.lower(cell, f, g);
   } else {

@@ -24,14 +24,14 @@ public:
   bool isOpen(int cell) const { return (nodes[cell] & OPEN) != 0; }
   bool isClosed(int cell) const { return (nodes[cell] & CLOSED) != 0; }
   // The cost of the best known route to an open cell.
-  float costOf(int cell) const { return open_cells.costOf(cell); }
+  double costOf(int cell) const { return open_cells.costOf(cell); }
   // The step (0 to 7) by which the best known route reached a cell that was opened.
   int stepInto(int cell) const { return nodes[cell] & STEP; }
 
   // Opens a cell that is not closed, or gives an open one a route no dearer than its last, with
   // the estimate f, the cost g and the step that reached it. Throws std::bad_alloc when memory
   // runs out.
-  void open(int cell, int step, float f, float g);
+  void open(int cell, int step, double f, double g);
   bool hasOpen() const { return !open_cells.isEmpty(); }
   // Takes the best open cell out of the open cells; it is not yet closed.
   OpenHeap::Open takeBest();

@@ -12,11 +12,11 @@ bool OpenHeap::contains(int cell) const {
   return findSlot(cell) >= 0;
 }
 
-float OpenHeap::costOf(int cell) const {
+double OpenHeap::costOf(int cell) const {
   return entries[slots[findSlot(cell)].place].g;
 }
 
-void OpenHeap::push(int cell, float f, float g) {
+void OpenHeap::push(int cell, double f, double g) {
   if ((entries.size() + 1) * 2 > slots.size())
     growSlots();
   entries.reserve(entries.size() + 1);
@@ -26,7 +26,7 @@ void OpenHeap::push(int cell, float f, float g) {
   siftUp(index);
 }
 
-void OpenHeap::lower(int cell, float f, float g) {
+void OpenHeap::lower(int cell, double f, double g) {
   const int index = slots[findSlot(cell)].place;
   entries[index].f = f;
   entries[index].g = g;

@@ -4,7 +4,7 @@
 // through a small hash table, so opening, lowering and taking the best cell cost O(log n) and
 // asking about an open cell costs O(1), while the memory held grows with the open cells alone,
 // not with the world. Each open cell carries its cost g, which the search needs only while the
-// cell is open.
+// cell is open. Costs are doubles, which hold a search's single-precision costs exactly.
 #include <vector>
 
 namespace tq {
@@ -14,7 +14,7 @@ public:
   // The best open cell, as pop hands it out.
   struct Open {
     int cell;
-    float g;
+    double g;
   };
 
   bool isEmpty() const { return entries.empty(); }
@@ -23,13 +23,13 @@ public:
   int cellAt(int place) const { return entries[place].cell; }
   bool contains(int cell) const;
   // The cost g of an open cell.
-  float costOf(int cell) const;
+  double costOf(int cell) const;
 
   // Opens a cell (0 or more) that is not open; on equal f it ranks before every cell opened
   // earlier. Throws std::bad_alloc when memory runs out.
-  void push(int cell, float f, float g);
+  void push(int cell, double f, double g);
   // Gives an open cell a smaller or equal f and its new g; its opening order stays.
-  void lower(int cell, float f, float g);
+  void lower(int cell, double f, double g);
   // Closes and returns the best open cell; the heap must not be empty.
   Open pop();
   // Closes every cell, in time proportional to the cells still open; keeps the memory.
@@ -37,8 +37,8 @@ public:
 
 private:
   struct Entry {
-    float f;
-    float g;
+    double f;
+    double g;
     // Opening order, counted from the last clear: a search opens each cell at most once.
     unsigned int order;
     int cell;

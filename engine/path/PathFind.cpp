@@ -42,7 +42,7 @@ Vector positionOf(Cell cell) {
 const float STRAIGHT_COST = 1;
 const float DIAGONAL_COST = static_cast<float>(std::sqrt(2.0));
 
-float stepCost(Cell step) {
+double stepCost(Cell step) {
   return step.x != 0 && step.y != 0 ? DIAGONAL_COST : STRAIGHT_COST;
 }
 
@@ -52,13 +52,14 @@ float euclideanEstimate(Cell from, Cell to) {
   return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
-// Diagonal steps as far as the shorter side goes, straight steps for the rest: the length of the
-// shortest route in a world without obstacles, so never more than any route.
-float octileEstimate(Cell from, Cell to) {
+// Diagonal steps as far as the shorter side goes, straight steps for the rest, at the search's own
+// step costs: the cost of the cheapest route in a world without obstacles, so never more than
+// any route's, and exact in double precision.
+double octileEstimate(Cell from, Cell to) {
   const double dx = std::fabs(static_cast<double>(from.x) - to.x);
   const double dy = std::fabs(static_cast<double>(from.y) - to.y);
   const double diagonal = std::min(dx, dy);
-  return static_cast<float>(std::max(dx, dy) - diagonal + std::sqrt(2.0) * diagonal);
+  return std::max(dx, dy) - diagonal + static_cast<double>(DIAGONAL_COST) * diagonal;
 }
 
 } // namespace
@@ -118,7 +119,7 @@ int PathFind::cycleOnce() {
     // The start cell before anything is open; afterwards the open cell with the smallest f, the
     // one opened last among equals.
     Cell current = start;
-    float current_g = 0;
+    double current_g = 0;
     if (graph->hasOpen()) {
       const OpenHeap::Open best = graph->takeBest();
       current = cellAt(best.cell);
@@ -158,7 +159,7 @@ bool PathFind::touchesTarget(Cell cell) const {
   return boxIntersectsBox(getWorldBox(p_obj, positionOf(cell)), target_at_goal);
 }
 
-void PathFind::openNeighbours(Cell current, float current_g) {
+void PathFind::openNeighbours(Cell current, double current_g) {
   // The world may have shrunk since the graph was made; the graph bounds it if it grew.
   const Box boundary = WorldManager::getInstance().getBoundary();
   const Cell end{std::min(columns, truncateToCell(boundary.getHorizontal())),
@@ -168,7 +169,7 @@ void PathFind::openNeighbours(Cell current, float current_g) {
 }
 
 // Opens the neighbour, or gives it a cheaper (or equally cheap) route through current.
-void PathFind::openNeighbour(Cell current, float current_g, int step, Cell end) {
+void PathFind::openNeighbour(Cell current, double current_g, int step, Cell end) {
   const Cell next{current.x + STEPS[step].x, current.y + STEPS[step].y};
   if (next.x < 0 || next.x >= end.x || next.y < 0 || next.y >= end.y)
     return;
@@ -179,14 +180,20 @@ void PathFind::openNeighbour(Cell current, float current_g, int step, Cell end) 
   if (next.x != current.x && next.y != current.y && isBlocked(Cell{next.x, current.y}) &&
       isBlocked(Cell{current.x, next.y}))
     return;
-  const float cost = current_g + stepCost(STEPS[step]);
+  const double cost = add(current_g, stepCost(STEPS[step]));
   if (graph->isOpen(index) && cost > graph->costOf(index))
     return;
-  graph->open(index, step, cost + estimate(next), cost);
+  graph->open(index, step, add(cost, estimate(next)), cost);
 }
 
-float PathFind::estimate(Cell from) const {
+double PathFind::estimate(Cell from) const {
   return octile ? octileEstimate(from, goal) : euclideanEstimate(from, goal);
+}
+
+// Two single-precision values add up exactly in double precision, so narrowing the sum rounds it
+// once, just as adding them in single precision does.
+double PathFind::add(double cost, double more) const {
+  return octile ? cost + more : static_cast<float>(cost + more);
 }
 
 Path PathFind::makePath() const {

@@ -54,10 +54,11 @@ private:
   Cell cellAt(int index) const { return Cell{index % columns, index / columns}; }
 
   bool touchesTarget(Cell cell) const;
-  void openNeighbours(Cell current, float current_g);
-  void openNeighbour(Cell current, float current_g, int step, Cell end);
+  void openNeighbours(Cell current, double current_g);
+  void openNeighbour(Cell current, double current_g, int step, Cell end);
   bool isBlocked(Cell cell) { return graph->getOccupancy().isBlocked(cell); }
-  float estimate(Cell from) const;
+  double estimate(Cell from) const;
+  double add(double cost, double more) const;
 
   Object *p_obj;
   bool has_target;
@@ -68,7 +69,10 @@ private:
   Cell goal;
   int rows;
   int columns;
-  // The straight-line estimate unless the configuration asks for the octile one.
+  // The straight-line estimate unless the configuration asks for the octile one. With the
+  // straight line, costs add up in single precision, as they always have; with the octile
+  // estimate, in double precision, where sums of the two step costs are exact, so that routes of
+  // the same length tie exactly and the search runs straight at its goal in open rooms.
   bool octile;
   std::unique_ptr<NodeGraph> graph;
   bool found;

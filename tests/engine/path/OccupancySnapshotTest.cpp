@@ -123,26 +123,23 @@ TEST_P(OccupancySnapshotTest, EveryCellAndEverySearchMatchTheWorldAskedCellByCel
 
 INSTANTIATE_TEST_SUITE_P(Worlds, OccupancySnapshotTest, testing::Range(0, SHARDS));
 
-// At the dungeon's largest sizes the blocks at the right and bottom edges are cut short; a maze
-// with objects larger than a cell strewn over it reads the same cell by cell.
+// In a 200 x 100 world the blocks at the right and bottom edges are cut short; a maze with objects
+// larger than a cell strewn over it reads the same cell by cell. (The small worlds above try the
+// simple scene graph, which asks every solid object about every cell.)
 TEST_F(OccupancySnapshotTest, LargeMazeWithPartBlocksAtItsEdgesReadsTheSameCellByCell) {
-  for (bool grid : {false, true}) {
-    SCOPED_TRACE(grid ? "grid" : "simple");
-    restartWorld(grid);
-    std::mt19937 random(3);
-    const path_test::Layout maze = path_test::makeMaze(200, 100, 9);
-    path_test::buildLayout(maze);
-    scatterObjects(random, 200, 100, 300);
-    Object *p_searcher = placeSearcher(maze.from.x, maze.from.y);
-    p_searcher->setBox(Box(Vector(-0.75f, -0.5f), 1.5f, 0.99f));
-    OccupancySnapshot snapshot(200, 100);
-    snapshot.startFor(p_searcher, maze.to);
-    for (int y = 0; y < 100; y++)
-      for (int x = 0; x < 200; x++)
-        ASSERT_EQ(snapshot.isBlocked(Cell{x, y}),
-                  path_test::isBlockedPerCell(p_searcher, Cell{x, y}, maze.to))
-            << x << "," << y;
-  }
+  std::mt19937 random(3);
+  const path_test::Layout maze = path_test::makeMaze(200, 100, 9);
+  path_test::buildLayout(maze);
+  scatterObjects(random, 200, 100, 300);
+  Object *p_searcher = placeSearcher(maze.from.x, maze.from.y);
+  p_searcher->setBox(Box(Vector(-0.75f, -0.5f), 1.5f, 0.99f));
+  OccupancySnapshot snapshot(200, 100);
+  snapshot.startFor(p_searcher, maze.to);
+  for (int y = 0; y < 100; y++)
+    for (int x = 0; x < 200; x++)
+      ASSERT_EQ(snapshot.isBlocked(Cell{x, y}),
+                path_test::isBlockedPerCell(p_searcher, Cell{x, y}, maze.to))
+          << x << "," << y;
 }
 
 // A snapshot cleared for another search reads the world again: what was built in between

@@ -243,7 +243,7 @@ TEST_F(PathFindTest, OctileEstimateExpandsFewerCellsAndFindsPathsJustAsShort) {
   const Outcome straight = searchWith("euclidean", Cell{0, 0}, Cell{95, 39});
   const Outcome octile = searchWith("octile", Cell{0, 0}, Cell{95, 39});
   EXPECT_EQ(straight.expansions, 2474u);
-  EXPECT_EQ(octile.expansions, 264u);
+  EXPECT_EQ(octile.expansions, 96u);
   EXPECT_NEAR(octile.length, straight.length, 1e-6);
 
   std::mt19937 random(21);

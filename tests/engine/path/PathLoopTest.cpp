@@ -191,9 +191,10 @@ TEST_F(PathLoopTest, FiftySearchersInALargeMazeAllArriveWhileEveryStepKeepsItsFr
   p_caller->on_event = [&](Probe *, const Event *p_event) {
     if (p_event->getType() != STEP_EVENT)
       return;
-    if (game.getStepCount() == 0)
+    if (game.getStepCount() == 0) {
       for (int i = 0; i < 50; i++)
         ASSERT_EQ(seekers[i]->pathTo(goals[i]), 0);
+    }
     int arrived = 0;
     for (Probe *p_seeker : seekers)
       arrived += p_seeker->count(PATH_EVENT);

@@ -256,7 +256,7 @@ TEST_F(PathManagerTest, EndedSearchesLendTheirNodeGraphsToTheNextOnes) {
 
   setWorldSize(12, 12);
   {
-    PathFind third(placeSearcher(0, 0), Vector(11, 11));
+    PathFind third(placeSearcher(0, 0), Vector(9, 11));
     EXPECT_EQ(path_test::runToEnd(third), 2);
     EXPECT_EQ(cellsOf(third.makePath()).size(), 12u);
   }

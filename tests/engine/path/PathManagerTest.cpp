@@ -118,6 +118,9 @@ TEST_F(PathManagerTest, EndedSearchSendsOnePathEventAndItsObjectFollowsThePath) 
   Seeker *p_seeker = new Seeker(Vector(0, 0));
   p_seeker->setSpeed(1);
   ASSERT_EQ(p_seeker->pathTo(Vector(3, 0)), 0);
+  // A clock that stands still: the cycle runs until its searches have ended, however busy the
+  // machine.
+  tickEveryReading(0);
   paths().cycle(0);
   paths().cycle(0);
   EXPECT_EQ(p_seeker->results, std::vector<int>{2});
@@ -134,6 +137,9 @@ TEST_F(PathManagerTest, SearchWithoutAWaySendsResultZeroAndAnEmptyPath) {
     placeBlock(5, y);
   Seeker *p_seeker = new Seeker(Vector(0, 0));
   ASSERT_EQ(p_seeker->pathTo(Vector(9, 9)), 0);
+  // A clock that stands still: the cycle runs until its searches have ended, however busy the
+  // machine.
+  tickEveryReading(0);
   paths().cycle(0);
   EXPECT_EQ(p_seeker->results, std::vector<int>{0});
   EXPECT_TRUE(p_seeker->getPath().isDone());
@@ -144,6 +150,9 @@ TEST_F(PathManagerTest, NewSearchDropsThePendingOne) {
   Seeker *p_seeker = new Seeker(Vector(0, 0));
   ASSERT_EQ(p_seeker->pathTo(Vector(9, 0)), 0);
   ASSERT_EQ(p_seeker->pathTo(Vector(0, 2), nullptr), 0);
+  // A clock that stands still: the cycle runs until its searches have ended, however busy the
+  // machine.
+  tickEveryReading(0);
   paths().cycle(0);
   paths().cycle(0);
   EXPECT_EQ(p_seeker->results, std::vector<int>{2});

@@ -53,6 +53,7 @@
 #include "audio/Sound.h"
 #include "audio/audioDevice.h"
 
+#include "network/ClosingConnections.h"
 #include "network/Connection.h"
 #include "network/NetworkManager.h"
 #include "network/sockets.h"

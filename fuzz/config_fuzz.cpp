@@ -12,7 +12,7 @@ namespace {
 
 void paceOneFrame() {
   tq::Clock clock([] { return 0LL; });
-  tq::FramePacer pacer(tq::Config::getInstance().getFrameTime(), [](int) {});
+  tq::FramePacer pacer(tq::Config::getInstance().getFrameTime(), [](std::chrono::microseconds) {});
   pacer.sleepOffFrame(clock, 1);
   pacer.sleepOffFrame(clock, 2);
 }

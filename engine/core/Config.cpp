@@ -135,6 +135,8 @@ void Config::applyEntries() {
   applyInt(match("", "quadtree_threshold"), quadtree_threshold);
   applySceneGraph(match("", "scene_graph"));
   applyPathEstimate(match("", "path_estimate"));
+  applyFloat(match("", "network_idle_timeout"), network_idle_timeout);
+  applyFloat(match("", "network_close_timeout"), network_close_timeout);
 }
 
 void Config::applyFrameTime(const std::string &value) {
@@ -219,6 +221,8 @@ void Config::printOut() {
   log_manager.writeLog(1, "  Quadtree depth: %d", quadtree_depth);
   log_manager.writeLog(1, "  Scene graph: %s", scene_graph.c_str());
   log_manager.writeLog(1, "  Path estimate: %s", path_estimate.c_str());
+  log_manager.writeLog(1, "  Network idle timeout: %g", network_idle_timeout);
+  log_manager.writeLog(1, "  Network close timeout: %g", network_close_timeout);
   log_manager.writeLog(1, "%s", dashes);
 }
 

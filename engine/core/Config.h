@@ -53,6 +53,10 @@ public:
   int getGridHeight() const { return grid_height; }
   std::string getSceneGraph() const { return scene_graph; }
   std::string getPathEstimate() const { return path_estimate; }
+  // Seconds a connection may send nothing before it is closed; 0 keeps it forever.
+  float getNetworkIdleTimeout() const { return network_idle_timeout; }
+  // Seconds that closing a connection may spend sending what is still queued for its peer.
+  float getNetworkCloseTimeout() const { return network_close_timeout; }
 
 private:
   Config() = default;
@@ -89,6 +93,8 @@ private:
   int grid_height = 8;
   std::string scene_graph = SCENE_GRAPH_GRID;
   std::string path_estimate = PATH_ESTIMATE_EUCLIDEAN;
+  float network_idle_timeout = 0;
+  float network_close_timeout = 1;
 };
 
 } // namespace tq

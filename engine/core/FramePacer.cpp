@@ -18,13 +18,13 @@ void FramePacer::sleepOffFrame(const Clock &clock, int step_count) {
   long long sleep_time = frame_time * 1000LL - loop_time - adjust_time;
   if (sleep_time > 0) {
     int before = clock.split();
-    sleep(static_cast<int>(sleep_time / 1000));
+    sleep(std::chrono::microseconds(sleep_time));
     int after = clock.split();
     long long oversleep = static_cast<long long>(after) - before - sleep_time;
     adjust_time =
         oversleep > 0 ? static_cast<int>(std::min(oversleep, static_cast<long long>(INT_MAX))) : 0;
   } else if (adjust_time == 0 && frame_time > 0 && step_count > 0) {
-    LogManager::getInstance().writeLog(
+    LogManager::getInstance().writeMeasurement(
         "GameManager::run(): Can't keep up! frame_time %d ms, split %d ms", frame_time,
         loop_time / 1000);
   } else {

@@ -1,20 +1,23 @@
 #pragma once
 // Holds the game loop to its frame time: sleeps off what is left of each frame and shortens
 // the next sleep by any oversleep. Borrows the loop's clock; owns the carried-over time.
+#include <chrono>
 #include <functional>
 
 namespace tq {
 
 class Clock;
 
-// Suspends the loop for a whole number of milliseconds.
-using Sleeper = std::function<void(int milliseconds)>;
+// Suspends the loop for the given time. The unit is in the type, so a sleeper written for
+// another unit does not compile.
+using Sleeper = std::function<void(std::chrono::microseconds duration)>;
 
 class FramePacer {
 public:
   FramePacer(int frame_time, Sleeper sleep);
 
-  // Ends the step that began at the clock's last reset: sleeps for the rest of the frame, or,
+  // Ends the step that began at the clock's last reset: sleeps for the rest of the frame to the
+  // microsecond, so the step rate does not depend on the frame's sub-millisecond part, or,
   // when the step overran, warns that the loop can't keep up (not on step 0 and not right
   // after an oversleep).
   void sleepOffFrame(const Clock &clock, int step_count);

@@ -19,12 +19,13 @@ namespace tq {
 
 namespace {
 
-// Accepts a waiting client, then lets whole messages in, pass after pass over the connections,
+// Accepts the waiting clients, then lets whole messages in, pass after pass over the connections,
 // until a pass finds none or a fifth of the frame is spent; the rest waits for the next step.
 void pollNetwork(const Clock &clock, int frame_time) {
   NetworkManager &network_manager = NetworkManager::getInstance();
   if (network_manager.isServer())
-    network_manager.accept();
+    network_manager.acceptWaiting();
+  network_manager.checkConnections();
   int deadline = static_cast<int>(frame_time * 0.2f * 1000) + clock.split();
   while (network_manager.getNumConnections() > 0) {
     bool had_events = false;
@@ -50,7 +51,7 @@ int pathBudget(int frame_time, const Clock &clock, const FramePacer &pacer) {
 
 GameManager::GameManager()
     : game_over(false), frame_time(0), step_count(0), time_source(clockMicroseconds),
-      sleep(sleepMilliseconds) {
+      sleep(sleepMicroseconds) {
   setType("GameManager");
   frame_time = Config::getInstance().getFrameTime();
 }
@@ -227,6 +228,7 @@ void GameManager::setLoopTiming(TimeSource new_time_source, Sleeper new_sleep) {
   time_source = std::move(new_time_source);
   sleep = std::move(new_sleep);
   PathManager::getInstance().setTimeSource(time_source);
+  NetworkManager::getInstance().setTimeSource(time_source);
 }
 
 } // namespace tq

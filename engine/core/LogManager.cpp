@@ -2,12 +2,15 @@
 
 #include "core/Config.h"
 #include "core/GameManager.h"
+#include "core/logFormat.h"
+#include "core/platform.h"
 #include "core/utility.h"
 
 #include <SFML/System/Err.hpp>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace tq {
 
@@ -15,7 +18,7 @@ const char *const LOG_ENVIRONMENT_VARIABLE = "TARQUEL_LOG";
 
 LogManager::LogManager()
     : do_flush(false), log_level(0), log_time_string(true), log_step_count(true), p_file(nullptr),
-      sfml_errors("SFML: "), p_previous_sfml_errors(sf::err().rdbuf(&sfml_errors)) {
+      time_source(clockMicroseconds), repeats(LOG_REPEAT_LIMIT), sfml_errors("SFML: "), p_previous_sfml_errors(sf::err().rdbuf(&sfml_errors)) {
   setType("LogManager");
 }
 
@@ -49,6 +52,7 @@ int LogManager::startUp() {
 }
 
 void LogManager::shutDown() {
+  writeLeftOut(time_source(), true);
   Manager::shutDown();
   writeLog(5, "LogManager::shutDown(): successfully stopped.");
   if (p_file) {
@@ -81,10 +85,14 @@ void LogManager::setLogStepCount(bool new_log_step_count) {
   log_step_count = new_log_step_count;
 }
 
+void LogManager::setTimeSource(TimeSource new_time_source) {
+  time_source = std::move(new_time_source);
+}
+
 int LogManager::writeLog(int level, const char *fmt, ...) const {
   va_list args;
   va_start(args, fmt);
-  int result = writeLine(level, fmt, args);
+  int result = writeLine(level, true, fmt, args);
   va_end(args);
   return result;
 }
@@ -92,26 +100,56 @@ int LogManager::writeLog(int level, const char *fmt, ...) const {
 int LogManager::writeLog(const char *fmt, ...) const {
   va_list args;
   va_start(args, fmt);
-  int result = writeLine(log_level, fmt, args);
+  int result = writeLine(log_level, true, fmt, args);
   va_end(args);
   return result;
 }
 
-int LogManager::writeLine(int level, const char *fmt, va_list args) const {
+int LogManager::writeMeasurement(const char *fmt, ...) const {
+  va_list args;
+  va_start(args, fmt);
+  int result = writeLine(log_level, false, fmt, args);
+  va_end(args);
+  return result;
+}
+
+int LogManager::writeLine(int level, bool limited, const char *fmt, va_list args) const {
   if (level > log_level)
     return 0;
+  if (limited) {
+    const long long now = time_source();
+    writeLeftOut(now, false);
+    const std::lock_guard<std::mutex> guard(repeats_lock);
+    if (!repeats.admit(fmt, now))
+      return 0;
+  }
+  return writeText(formatLogMessage(fmt, args));
+}
+
+void LogManager::writeLeftOut(long long now, bool every_one) const {
+  std::vector<LeftOut> left_out;
+  {
+    const std::lock_guard<std::mutex> guard(repeats_lock);
+    left_out = repeats.takeLeftOut(now, every_one);
+  }
+  for (const LeftOut &each : left_out)
+    writeText("LogManager::writeLog(): " + std::to_string(each.count) + " more lines of '" +
+              escapeControls(each.format) + "' left out.");
+}
+
+// One line: the prefixes, the message and the line end.
+int LogManager::writeText(const std::string &message) const {
   FILE *destination = p_file ? p_file : stderr;
   bool failed = false;
   if (log_time_string)
     failed |= std::fprintf(destination, "%s ", getTimeString()) < 0;
   if (log_step_count)
     failed |= std::fprintf(destination, "%4d ", GameManager::getInstance().getStepCount()) < 0;
-  int written = std::vfprintf(destination, fmt, args);
-  failed |= written < 0;
+  failed |= std::fwrite(message.data(), 1, message.size(), destination) != message.size();
   failed |= std::fputs("\n", destination) == EOF;
   if (do_flush)
     std::fflush(destination);
-  return failed ? -1 : written;
+  return failed ? -1 : static_cast<int>(message.size());
 }
 
 } // namespace tq

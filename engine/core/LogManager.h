@@ -1,16 +1,23 @@
 #pragma once
 // The engine's one channel for diagnostics: writes each message as a line with the time of
 // day and the game-loop step into the log file it owns (standard error while it has none).
+// A line never holds a raw control character from a value, and a message that floods is
+// collapsed into its first lines and a count a second of those left out.
+#include "core/Clock.h"
 #include "core/ErrorStreamLog.h"
 #include "core/Manager.h"
+#include "core/RepeatLimiter.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace tq {
 
 // Environment variable naming another log file.
 extern const char *const LOG_ENVIRONMENT_VARIABLE;
+// Lines of one format written in a second before the rest of that second's are left out.
+const int LOG_REPEAT_LIMIT = 50;
 
 class LogManager : public Manager {
 public:
@@ -20,7 +27,8 @@ public:
   // Opens (truncates) the log file: TARQUEL_LOG if set, else the configured log file.
   // 0, or -1 if it is already started or the file cannot be opened.
   int startUp() override;
-  // Closes the log file; later lines go to standard error.
+  // Reports what was left out of floods, then closes the log file; later lines go to standard
+  // error.
   void shutDown() override;
 
   // Whether every line is flushed as soon as it is written.
@@ -36,19 +44,34 @@ public:
   // Writes a printf-style message unless level exceeds the threshold. Returns the characters
   // the message produced, 0 if it was dropped, -1 if the line could not be written.
   int writeLog(int level, const char *fmt, ...) const __attribute__((format(printf, 3, 4)));
-  // Writes a printf-style message whatever the threshold. Same result.
+  // Writes a printf-style message whatever the threshold. Same result. A message written more
+  // than LOG_REPEAT_LIMIT times a second is left out past that, with one line a second saying
+  // how many were (0 for each one left out).
   int writeLog(const char *fmt, ...) const __attribute__((format(printf, 2, 3)));
+  // Like the unconditional writeLog, but every line is written however often: for lines that
+  // count as measurements, such as the loop's overruns.
+  int writeMeasurement(const char *fmt, ...) const __attribute__((format(printf, 2, 3)));
+
+  // Where floods are timed: the platform's clock unless replaced.
+  void setTimeSource(TimeSource time_source);
 
 private:
   LogManager();
 
-  int writeLine(int level, const char *fmt, va_list args) const;
+  int writeLine(int level, bool limited, const char *fmt, va_list args) const;
+  int writeText(const std::string &message) const;
+  void writeLeftOut(long long now, bool every_one) const;
 
   bool do_flush;
   int log_level;
   bool log_time_string;
   bool log_step_count;
   FILE *p_file;
+  TimeSource time_source;
+  // Counting lines does not change what the log manager is; lines may come from SFML's audio
+  // thread too, hence the lock.
+  mutable RepeatLimiter repeats;
+  mutable std::mutex repeats_lock;
   // Receives SFML's error stream for as long as the log manager exists.
   ErrorStreamLog sfml_errors;
   std::streambuf *p_previous_sfml_errors;

@@ -26,10 +26,12 @@ int releaseTimerResolution(int milliseconds) {
   return checkResolution(milliseconds);
 }
 
-void sleepMilliseconds(int milliseconds) {
-  if (milliseconds <= 0)
+void sleepMicroseconds(std::chrono::microseconds duration) {
+  const long long microseconds = duration.count();
+  if (microseconds <= 0)
     return;
-  timespec remaining{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  timespec remaining{static_cast<time_t>(microseconds / 1000000),
+                     static_cast<long>(microseconds % 1000000) * 1000L};
   // A signal cuts the sleep short; sleep on for what is left of it.
   while (nanosleep(&remaining, &remaining) == -1 && errno == EINTR) {
   }

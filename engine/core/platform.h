@@ -1,7 +1,8 @@
 #pragma once
-// The few operating-system services the engine needs: a fine timer resolution, a sleep of whole
-// milliseconds, a monotonic clock in microseconds and a capture of standard error.
+// The few operating-system services the engine needs: a fine timer resolution, a sleep to the
+// microsecond, a monotonic clock in microseconds and a capture of standard error.
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -15,8 +16,9 @@ const int TIMER_RESOLUTION_REFUSED = 97;
 int requestTimerResolution(int milliseconds);
 int releaseTimerResolution(int milliseconds);
 
-// Suspends the calling thread for at least the given whole milliseconds (nothing for 0 or less).
-void sleepMilliseconds(int milliseconds);
+// Suspends the calling thread for at least the given time (nothing for 0 or less). The system
+// wakes it a little late, by tens of microseconds on an idle machine.
+void sleepMicroseconds(std::chrono::microseconds duration);
 
 // Runs action with the process's standard error sent into a temporary file and returns what was
 // written there, for libraries that print straight to the terminal.

@@ -183,28 +183,35 @@ LineRead readLine(std::istream &stream, std::string &line, std::size_t max_lengt
   }
 }
 
-std::string printable(const std::string &text) {
+std::string escapeControls(const std::string &text) {
   std::string shown;
-  const std::size_t kept = text.size() < MAX_LOGGED_TEXT ? text.size() : MAX_LOGGED_TEXT;
-  for (std::size_t i = 0; i < kept; i++) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
+  shown.reserve(text.size());
+  for (const char character : text) {
+    const unsigned char c = static_cast<unsigned char>(character);
     if (c == '\r')
       shown += "\\r";
     else if (c == '\n')
       shown += "\\n";
     else if (c == '\t')
       shown += "\\t";
+    else if (c == '\0')
+      shown += "\\0";
     else if (c < 0x20 || c == 0x7f) {
       char escape[5];
       std::snprintf(escape, sizeof escape, "\\x%02x", c);
       shown += escape;
     } else {
-      shown += static_cast<char>(c);
+      shown += character;
     }
   }
-  if (kept < text.size())
-    shown += "...(" + std::to_string(text.size()) + " characters)";
   return shown;
+}
+
+std::string printable(const std::string &text) {
+  if (text.size() <= MAX_LOGGED_TEXT)
+    return escapeControls(text);
+  return escapeControls(text.substr(0, MAX_LOGGED_TEXT)) + "...(" + std::to_string(text.size()) +
+         " characters)";
 }
 
 std::string match(std::string list, std::string key) {

@@ -30,9 +30,13 @@ enum class LineRead { LINE, LAST_LINE, END, TOO_LONG };
 LineRead readLine(std::istream &stream, std::string &line,
                   std::size_t max_length = MAX_LINE_LENGTH);
 
-// The text as a log line can show it: invisible characters written as escapes (\r, \t, \n,
-// \xNN) and anything past the first MAX_LOGGED_TEXT characters replaced by a note of the full
-// length. Ordinary short text comes back unchanged.
+// The text with every control character written as an escape (\n, \r, \t, \0, else \xNN), so
+// that it can neither end a log line nor cut one short. Other text comes back unchanged.
+std::string escapeControls(const std::string &text);
+
+// The text as a log line can show it: control characters escaped as above and anything past the
+// first MAX_LOGGED_TEXT characters replaced by a note of the full length. Ordinary short text
+// comes back unchanged.
 const std::size_t MAX_LOGGED_TEXT = 200;
 std::string printable(const std::string &text);
 

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tq {
 
@@ -20,7 +21,33 @@ const int READ_CHUNK = 64 * 1024;
 
 } // namespace
 
-Connection::Connection(int new_socket) : socket(new_socket) {}
+Connection::Connection(int new_socket)
+    : socket(new_socket), failed(false), bytes_read(0), heard_bytes(0), last_heard(-1) {}
+
+Connection::Connection(Connection &&other) noexcept
+    : socket(std::exchange(other.socket, -1)), inbox(std::move(other.inbox)),
+      outbox(std::move(other.outbox)), failed(other.failed), bytes_read(other.bytes_read),
+      heard_bytes(other.heard_bytes), last_heard(other.last_heard) {}
+
+Connection &Connection::operator=(Connection &&other) noexcept {
+  if (this != &other) {
+    if (socket != -1)
+      ::close(socket);
+    socket = std::exchange(other.socket, -1);
+    inbox = std::move(other.inbox);
+    outbox = std::move(other.outbox);
+    failed = other.failed;
+    bytes_read = other.bytes_read;
+    heard_bytes = other.heard_bytes;
+    last_heard = other.last_heard;
+  }
+  return *this;
+}
+
+Connection::~Connection() {
+  if (socket != -1)
+    ::close(socket);
+}
 
 int Connection::getSocket() const {
   return socket;
@@ -33,8 +60,10 @@ PeerState Connection::fill(int count) {
     inbox.resize(old_size + want);
     ssize_t got = recv(socket, &inbox[old_size], want, MSG_DONTWAIT);
     inbox.resize(old_size + std::max<ssize_t>(got, 0));
-    if (got > 0)
+    if (got > 0) {
+      bytes_read += got;
       continue;
+    }
     if (got == 0)
       return PEER_CLOSED;
     if (errno == EINTR)
@@ -42,6 +71,21 @@ PeerState Connection::fill(int count) {
     return wouldBlock(errno) ? PEER_OPEN : PEER_FAILED;
   }
   return PEER_OPEN;
+}
+
+MessageState Connection::readMessage(int max_message_size, int &length) {
+  PeerState state = fill(LENGTH_FIELD_SIZE);
+  if (state != PEER_FAILED && held() >= LENGTH_FIELD_SIZE) {
+    length = heldLength();
+    if (length < LENGTH_FIELD_SIZE || length > max_message_size)
+      return MessageState::BAD_LENGTH;
+    state = fill(length);
+    if (state != PEER_FAILED && held() >= length)
+      return MessageState::WHOLE;
+  }
+  if (state == PEER_FAILED)
+    return MessageState::FAILED;
+  return state == PEER_CLOSED ? MessageState::PEER_FINISHED : MessageState::PARTIAL;
 }
 
 int Connection::bytesWaiting() const {
@@ -71,6 +115,18 @@ int Connection::heldLength() const {
   return static_cast<int>(length);
 }
 
+long long Connection::heardAt(long long now) {
+  int waiting = 0;
+  if (ioctl(socket, FIONREAD, &waiting) != 0)
+    waiting = 0;
+  const long long heard = bytes_read + waiting;
+  if (last_heard < 0 || heard != heard_bytes) {
+    heard_bytes = heard;
+    last_heard = now;
+  }
+  return last_heard;
+}
+
 int Connection::write(const void *bytes, int count) {
   if (flush() != 0)
     return -1;
@@ -81,7 +137,7 @@ int Connection::write(const void *bytes, int count) {
     sent = send(socket, bytes, count, MSG_DONTWAIT | MSG_NOSIGNAL);
   while (sent < 0 && errno == EINTR);
   if (sent < 0)
-    return wouldBlock(errno) ? 0 : -1;
+    return wouldBlock(errno) ? 0 : sendFailed();
   return static_cast<int>(sent);
 }
 
@@ -95,21 +151,47 @@ int Connection::queue(const std::string &bytes, int limit) {
 }
 
 int Connection::flush() {
+  if (failed)
+    return -1;
   while (!outbox.empty()) {
     ssize_t sent = send(socket, outbox.data(), outbox.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     if (sent < 0 && errno == EINTR)
       continue;
     if (sent < 0)
-      return wouldBlock(errno) ? 0 : -1;
+      return wouldBlock(errno) ? 0 : sendFailed();
     outbox.erase(0, sent);
   }
   return 0;
 }
 
+int Connection::queued() const {
+  return static_cast<int>(outbox.size());
+}
+
+bool Connection::hasFailed() const {
+  return failed;
+}
+
+// On a stream socket, a failed send other than a full buffer means the peer is gone.
+int Connection::sendFailed() {
+  failed = true;
+  return -1;
+}
+
+void Connection::discardInput() {
+  inbox.clear();
+  char scrap[4096];
+  // Bounded, so that a peer that never stops sending cannot hold the close.
+  for (int i = 0; i < 256 && recv(socket, scrap, sizeof scrap, MSG_DONTWAIT) > 0; i++) {
+  }
+}
+
 int Connection::close() {
+  if (socket == -1)
+    return 0;
+  discardInput();
   int result = ::close(socket);
   socket = -1;
-  inbox.clear();
   outbox.clear();
   return result;
 }

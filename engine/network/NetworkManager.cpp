@@ -1,23 +1,21 @@
 #include "network/NetworkManager.h"
 
+#include "core/Config.h"
 #include "core/EventNetwork.h"
 #include "core/LogManager.h"
+#include "core/platform.h"
 #include "network/sockets.h"
 
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tq {
 
 const std::string DEFAULT_PORT = "9876";
 
 namespace {
-
-// The system's text for an error, on the line after the message that named the failing call.
-void writeErrorText(int error_code) {
-  LogManager::getInstance().writeLog("\t%d - %s", error_code, errorText(error_code).c_str());
-}
 
 // The 4-byte little-endian length field of a message of size bytes, length included.
 std::string lengthField(int size) {
@@ -35,10 +33,15 @@ void sendNetworkEvent(const NetworkManager &network_manager, NetworkEventLabel l
   network_manager.onEvent(&event);
 }
 
+long long secondsToMicroseconds(float seconds) {
+  return seconds > 0 ? static_cast<long long>(static_cast<double>(seconds) * 1e6) : 0;
+}
+
 } // namespace
 
 NetworkManager::NetworkManager()
-    : sock(-1), port(-1), max_sock(1), max_message_size(DEFAULT_MAX_MESSAGE_SIZE) {
+    : sock(-1), port(-1), max_sock(1), max_message_size(DEFAULT_MAX_MESSAGE_SIZE), idle_limit(0),
+      closing_time(0), time_source(clockMicroseconds) {
   setType("NetworkManager");
 }
 
@@ -57,6 +60,9 @@ bool NetworkManager::isValid(std::string event_type) const {
 }
 
 int NetworkManager::startUp() {
+  const Config &config = Config::getInstance();
+  idle_limit = secondsToMicroseconds(config.getNetworkIdleTimeout());
+  closing_time = secondsToMicroseconds(config.getNetworkCloseTimeout());
   Manager::startUp();
   LogManager::getInstance().writeLog(5, "NetworkManager::startUp(): successfully started.");
   return 0;
@@ -65,6 +71,7 @@ int NetworkManager::startUp() {
 void NetworkManager::shutDown() {
   while (!connections.empty())
     close(0);
+  closing.finishAll();
   closeListeningSocket();
   Manager::shutDown();
   LogManager::getInstance().writeLog(5, "NetworkManager::shutDown(): successfully stopped.");
@@ -116,6 +123,25 @@ bool NetworkManager::isServer() const {
 }
 
 int NetworkManager::accept() {
+  int new_sock = acceptSocket();
+  return new_sock < 0 ? new_sock : admit(new_sock);
+}
+
+int NetworkManager::acceptWaiting() {
+  int accepted = 0;
+  // As many as the listening queue holds: a step's work stays bounded however fast they come.
+  for (int i = 0; i < SOMAXCONN; i++) {
+    int new_sock = acceptSocket();
+    if (new_sock < 0)
+      break;
+    if (admit(new_sock) >= 0)
+      accepted++;
+  }
+  return accepted;
+}
+
+// A new client's socket, -1 when none is waiting, or -2 on error or when not a server.
+int NetworkManager::acceptSocket() {
   LogManager &log_manager = LogManager::getInstance();
   if (sock == -1) {
     log_manager.writeLog("NetworkManager::accept(): Error! Not setup as server.");
@@ -135,6 +161,12 @@ int NetworkManager::accept() {
     writeErrorText(error);
     return -2;
   }
+  return new_sock;
+}
+
+// Adds a new client's connection, or closes it at the limit of connections (-1).
+int NetworkManager::admit(int new_sock) {
+  LogManager &log_manager = LogManager::getInstance();
   if (getNumConnections() >= max_sock) {
     log_manager.writeLog(
         1, "NetworkManager::accept(): Warning! accept() connection, but at limit (%d).", max_sock);
@@ -193,11 +225,42 @@ int NetworkManager::isData(int sock_index) const {
   return waiting;
 }
 
+void NetworkManager::checkConnections() {
+  closing.sendQueued();
+  if (idle_limit > 0)
+    closeIdle();
+}
+
+void NetworkManager::closeIdle() {
+  const long long now = time_source();
+  for (int i = 0; i < getNumConnections();) {
+    if (now - connections[i].heardAt(now) < idle_limit) {
+      i++;
+      continue;
+    }
+    LogManager::getInstance().writeLog(
+        "NetworkManager::checkConnections(): Connection %d sent nothing for %.1f s. Closing it.",
+        i, static_cast<double>(idle_limit) / 1e6);
+    // Later connections move down into this index.
+    close(i);
+  }
+}
+
 int NetworkManager::genDataEvents(int sock_index) {
   if (!isConnected(sock_index))
     return 0;
-  // A failed send shows again as a failed or ended read just below.
-  connections[sock_index].flush();
+  Connection &connection = connections[sock_index];
+  // A failed send was reported where it failed; the data events of a connection that cannot
+  // answer stop here.
+  if (!connection.hasFailed() && connection.flush() != 0) {
+    int error = errno;
+    LogManager::getInstance().writeLog("NetworkManager::genDataEvents(): Error! send() returned:");
+    writeErrorText(error);
+  }
+  if (connection.hasFailed()) {
+    close(sock_index);
+    return -1;
+  }
   int length = wholeMessageLength(sock_index, "genDataEvents");
   if (length <= 0)
     return length;
@@ -207,36 +270,35 @@ int NetworkManager::genDataEvents(int sock_index) {
   return 1;
 }
 
-// Reads ahead only as far as the message at the head of the connection needs, so a peer can
-// make the engine hold no more than one message of the largest size. A length that no message
-// can have, a failed read, or a peer that has sent all it will before the message is whole
-// closes the connection: nothing more can arrive that makes sense of its bytes.
+// A length that no message can have or a failed read closes the connection: nothing more can
+// arrive that makes sense of its bytes. So does a peer that has sent all it will before the
+// message is whole, once what is queued for it has gone out (it may still be reading).
 int NetworkManager::wholeMessageLength(int sock_index, const char *operation) {
   Connection &connection = connections[sock_index];
-  PeerState state = connection.fill(LENGTH_FIELD_SIZE);
-  if (state != PEER_FAILED && connection.held() >= LENGTH_FIELD_SIZE) {
-    int length = connection.heldLength();
-    if (length < LENGTH_FIELD_SIZE || length > max_message_size) {
-      LogManager::getInstance().writeLog(
-          "NetworkManager::%s(): Error! Message length %d not in range [%d,%d]. Closing "
-          "connection %d.",
-          operation, length, LENGTH_FIELD_SIZE, max_message_size, sock_index);
-      close(sock_index);
-      return -1;
-    }
-    state = connection.fill(length);
-    if (state != PEER_FAILED && connection.held() >= length)
-      return length;
-  }
-  if (state == PEER_FAILED)
-    return closeFailed(sock_index, operation);
-  if (state == PEER_CLOSED) {
-    LogManager::getInstance().writeLog(1, "NetworkManager::%s(): Connection %d closed by peer.",
-                                       operation, sock_index);
+  int length = 0;
+  switch (connection.readMessage(max_message_size, length)) {
+  case MessageState::WHOLE:
+    return length;
+  case MessageState::PARTIAL:
+    return 0;
+  case MessageState::BAD_LENGTH:
+    LogManager::getInstance().writeLog(
+        "NetworkManager::%s(): Error! Message length %d not in range [%d,%d]. Closing "
+        "connection %d.",
+        operation, length, LENGTH_FIELD_SIZE, max_message_size, sock_index);
     close(sock_index);
     return -1;
+  case MessageState::FAILED:
+    return closeFailed(sock_index, operation);
+  case MessageState::PEER_FINISHED:
+    break;
   }
-  return 0;
+  if (connection.queued() > 0 && !connection.hasFailed())
+    return 0;
+  LogManager::getInstance().writeLog(1, "NetworkManager::%s(): Connection %d closed by peer.",
+                                     operation, sock_index);
+  close(sock_index);
+  return -1;
 }
 
 int NetworkManager::closeFailed(int sock_index, const char *operation) {
@@ -257,6 +319,8 @@ int NetworkManager::send(int sock_index, const void *bytes, int count) {
     log_manager.writeLog("NetworkManager::send(): Error! Cannot send %d bytes.", count);
     return -1;
   }
+  if (connections[sock_index].hasFailed())
+    return -1;
   int sent = connections[sock_index].write(bytes, count);
   if (sent == -1) {
     int error = errno;
@@ -300,6 +364,9 @@ int NetworkManager::sendMessage(int sock_index, const std::string &body) {
         body.size(), max_message_size);
     return -1;
   }
+  // Reported once, when it failed; the connection closes at its next poll.
+  if (connections[sock_index].hasFailed())
+    return -1;
   int size = static_cast<int>(body.size()) + LENGTH_FIELD_SIZE;
   int queued = connections[sock_index].queue(lengthField(size) + body, max_message_size);
   if (queued == 1) {
@@ -340,11 +407,7 @@ int NetworkManager::close(int sock_index) {
                                        sock_index);
     return -1;
   }
-  if (connections[sock_index].close() != 0) {
-    int error = errno;
-    LogManager::getInstance().writeLog("NetworkManager::close(): Error! close() returned:");
-    writeErrorText(error);
-  }
+  closing.add(std::move(connections[sock_index]), clockMicroseconds() + closing_time);
   // Handlers of the close event still see the connection at its index, closed; a handler that
   // closes another one moves it, so the closed entry is found again afterwards.
   sendNetworkEvent(*this, NETWORK_CLOSE, sock_index, 0);
@@ -381,6 +444,10 @@ void NetworkManager::setMaxMessageSize(int new_max) {
 
 int NetworkManager::getMaxMessageSize() const {
   return max_message_size;
+}
+
+void NetworkManager::setTimeSource(TimeSource new_time_source) {
+  time_source = std::move(new_time_source);
 }
 
 } // namespace tq

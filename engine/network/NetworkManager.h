@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/Clock.h"
 #include "core/Manager.h"
+#include "network/ClosingConnections.h"
 #include "network/Connection.h"
 
 namespace tq {
 
 // The engine's default port.
 extern const std::string DEFAULT_PORT;
-// Bytes of the length field that starts every message: a little-endian 32-bit signed integer,
-// the whole message's length, itself included.
-const int LENGTH_FIELD_SIZE = 4;
 // Largest whole message accepted unless changed: 1 MiB.
 const int DEFAULT_MAX_MESSAGE_SIZE = 1024 * 1024;
 
@@ -26,8 +25,10 @@ public:
 
   // The four network event types.
   bool isValid(std::string event_type) const override;
+  // Takes the idle limit and the closing time from the configuration.
   int startUp() override;
-  // Closes every connection, each with a close event, and the listening socket.
+  // Closes every connection, each with a close event, and the listening socket. Waits for what
+  // is still queued for the peers to go out, at most the configured closing time.
   void shutDown() override;
 
   // Listens for clients on address and port (loopback unless a game asks for "0.0.0.0"; port
@@ -39,6 +40,12 @@ public:
   // Accepts one waiting client: its connection's index (after an accept event), -1 when none
   // is waiting or at the limit of connections, -2 on error or when not a server.
   int accept();
+  // Accepts every waiting client up to the limit of connections and closes every one beyond it,
+  // so that a flood of clients is drained at once. The number accepted.
+  int acceptWaiting();
+  // Once a step: closes connections that have sent nothing for the idle limit, and sends on
+  // what connections closed earlier still hold for their peers.
+  void checkConnections();
   // Connects to a server: the connection's index (after an accept event), or -1.
   int connect(std::string host, std::string port);
 
@@ -46,11 +53,13 @@ public:
   int isData(int sock_index) const;
   // Sends a data event when a whole message is waiting on the connection: 1 if sent, 0 if not,
   // -1 on error. The message stays until read, so the event comes again at the next poll. A
-  // connection whose peer has gone, failed or sent an impossible length is closed (with a close
-  // event, and -1). Also sends what the connection still has queued.
+  // connection whose peer failed or sent an impossible length, or on which sending failed, is
+  // closed (with a close event, and -1); one whose peer has sent all it will is closed once
+  // what is queued for it has gone out. Also sends what the connection still has queued.
   int genDataEvents(int sock_index);
 
   // Sends raw bytes without blocking: the bytes taken (0 while queued messages still wait), or -1.
+  // A send that fails for good leaves the connection to be closed at its next poll.
   int send(int sock_index, const void *bytes, int count);
   // Reads up to count waiting bytes (peek leaves them waiting): the bytes read, 0 when none are
   // waiting, or -1.
@@ -63,7 +72,8 @@ public:
   // message too), 0 when no whole message is waiting, -1 on error or when the connection closed.
   int receiveMessage(int sock_index, std::string &body);
 
-  // Closes a connection with a close event; later connections move down by one. 0, or -1.
+  // Closes a connection with a close event; later connections move down by one. What is still
+  // queued for the peer goes on being sent, for at most the closing time. 0, or -1.
   int close(int sock_index);
   int getNumConnections() const;
   // The most connections accepted at once (1 unless changed).
@@ -72,12 +82,18 @@ public:
   // The largest whole message, length field included, that a connection may announce.
   void setMaxMessageSize(int new_max);
   int getMaxMessageSize() const;
+  // Where the idle limit reads the time: the platform's clock unless replaced (the game loop
+  // gives its own).
+  void setTimeSource(TimeSource time_source);
 
 private:
   NetworkManager();
 
   bool isConnected(int sock_index) const;
+  int acceptSocket();
+  int admit(int socket);
   int addConnection(int socket);
+  void closeIdle();
   int wholeMessageLength(int sock_index, const char *operation);
   int closeFailed(int sock_index, const char *operation);
   void closeListeningSocket();
@@ -85,8 +101,13 @@ private:
   int sock;
   int port;
   std::vector<Connection> connections;
+  ClosingConnections closing;
   int max_sock;
   int max_message_size;
+  // Microseconds; an idle limit of 0 keeps silent connections forever.
+  long long idle_limit;
+  long long closing_time;
+  TimeSource time_source;
 };
 
 } // namespace tq

@@ -1,5 +1,7 @@
 #include "network/sockets.h"
 
+#include "core/LogManager.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -92,6 +94,10 @@ int localPort(int socket) {
 std::string errorText(int error_code) {
   // Resolver errors are negative on this platform, errno values positive.
   return error_code < 0 ? gai_strerror(error_code) : std::strerror(error_code);
+}
+
+void writeErrorText(int error_code) {
+  LogManager::getInstance().writeLog("\t%d - %s", error_code, errorText(error_code).c_str());
 }
 
 } // namespace tq

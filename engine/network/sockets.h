@@ -18,5 +18,7 @@ int localPort(int socket);
 
 // The system's message for an error code from the calls above or from errno.
 std::string errorText(int error_code);
+// Writes that message into the log, on the line after the one that named the failing call.
+void writeErrorText(int error_code);
 
 } // namespace tq

@@ -132,7 +132,7 @@ void ChatBoard::sendTypedLine() {
 }
 
 void ChatBoard::addLine(const std::string &line) {
-  tq::LogManager::getInstance().writeLog("Chat: %s", line.c_str());
+  tq::LogManager::getInstance().writeLog("Chat: %s", tq::printable(line).c_str());
   lines.push_back(line);
   // The rows above the prompt hold the latest lines.
   while (static_cast<int>(lines.size()) > windowHeight() - 2)

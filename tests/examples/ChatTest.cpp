@@ -1,6 +1,10 @@
 // The chat example's two programs over loopback in real windows: a line typed in either window
 // appears in both, and the server hears the client leave.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +29,16 @@ bool waitForLine(const std::string &log_file, const std::string &line, int timeo
   return false;
 }
 
+// The server's port, once its log names it; empty if it does not in time.
+std::string serverPort(const std::string &server_log) {
+  const std::string listening = "Chat: listening on port ";
+  if (!waitForLine(server_log, listening, 30000))
+    return "";
+  std::string log = readFile(server_log);
+  size_t at = log.find(listening) + listening.size();
+  return log.substr(at, log.find('\n', at) - at);
+}
+
 int typeLine(const ProgramWindow &window, const std::string &text) {
   return run("xdotool windowfocus --sync " + window.id() + " && xdotool type --delay 40 '" + text +
              "' && xdotool key Return");
@@ -44,11 +58,8 @@ TEST(ChatExample, LinesTypedOnEitherSideAppearOnBoth) {
   // Port 0: the server takes a free port and names it in its log.
   ChildProgram chat_server(std::string(CHAT_DIR) + "/chat-server", {"0"}, CHAT_DIR, server_log,
                            dir.file("server-stderr.txt"));
-  ASSERT_TRUE(waitForLine(server_log, "Chat: listening on port ", 30000))
-      << readFile(dir.file("server-stderr.txt"));
-  std::string log = readFile(server_log);
-  size_t at = log.find("Chat: listening on port ") + 24;
-  std::string port = log.substr(at, log.find('\n', at) - at);
+  std::string port = serverPort(server_log);
+  ASSERT_NE(port, "") << readFile(dir.file("server-stderr.txt"));
   ChildProgram chat_client(std::string(CHAT_DIR) + "/chat-client", {"127.0.0.1", port}, CHAT_DIR,
                            client_log, dir.file("client-stderr.txt"));
   ASSERT_TRUE(server_window.find("Chat-server", 30000));
@@ -77,4 +88,41 @@ TEST(ChatExample, LinesTypedOnEitherSideAppearOnBoth) {
   EXPECT_EQ(chat_server.waitForExit(30000), 0) << readFile(dir.file("server-stderr.txt"));
   EXPECT_EQ(errorLines(readFile(server_log)), std::vector<std::string>());
   EXPECT_EQ(errorLines(readFile(client_log)), std::vector<std::string>());
+}
+
+// A peer's line goes into the log with its line feed and its NUL escaped: it can neither forge a
+// log line nor hide what follows.
+TEST(ChatExample, ControlCharactersInAPeersLineAreEscapedInTheLog) {
+  XSession session;
+  ASSERT_EQ(session.problem(), "");
+  TempDir dir;
+  const std::string server_log = dir.file("server.log");
+  ChildProgram chat_server(std::string(CHAT_DIR) + "/chat-server", {"0"}, CHAT_DIR, server_log,
+                           dir.file("server-stderr.txt"));
+  std::string port = serverPort(server_log);
+  ASSERT_NE(port, "") << readFile(dir.file("server-stderr.txt"));
+  ASSERT_TRUE(session.x.find("Chat-server", 30000));
+
+  int peer = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(std::stoi(port)));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(peer, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+  const std::string line("peer: one\n12:00:00    7 Chat: forged\0hidden", 43);
+  const uint32_t length = static_cast<uint32_t>(line.size() + 4);
+  std::string message;
+  for (int i = 0; i < 4; i++)
+    message += static_cast<char>(length >> (8 * i) & 0xff);
+  message += line;
+  ASSERT_EQ(send(peer, message.data(), message.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(message.size()));
+  EXPECT_TRUE(
+      waitForLine(server_log, "Chat: peer: one\\n12:00:00    7 Chat: forged\\0hidden\n", 10000))
+      << readFile(server_log);
+  EXPECT_EQ(readFile(server_log).find("\n12:00:00    7 Chat: forged"), std::string::npos);
+  close(peer);
+  EXPECT_TRUE(waitForLine(server_log, "Chat: * disconnected", 10000)) << readFile(server_log);
+  session.x.close();
+  EXPECT_EQ(chat_server.waitForExit(30000), 0) << readFile(dir.file("server-stderr.txt"));
 }

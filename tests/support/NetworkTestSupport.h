@@ -70,11 +70,14 @@ inline std::string framed(const std::string &body) {
   return lengthField(static_cast<std::int32_t>(body.size() + 4)) + body;
 }
 
-// A client on 127.0.0.1, blocking unless told otherwise; closes its socket when destroyed.
+// A client on 127.0.0.1, blocking unless told otherwise; closes its socket when destroyed. A
+// small receive buffer makes it a client behind a slow link.
 class TestClient {
 public:
-  explicit TestClient(int port) {
+  explicit TestClient(int port, int receive_buffer = 0) {
     fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (receive_buffer > 0)
+      setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof(receive_buffer));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -110,6 +113,21 @@ public:
       if (got <= 0)
         break;
       bytes.append(part, 0, static_cast<size_t>(got));
+    }
+    return bytes;
+  }
+
+  // Reads everything until the server ends the stream, a little at a time with a pause between
+  // reads, as a reader on a slow link does.
+  std::string receiveSlowlyUntilEnd(size_t chunk, int pause_us) {
+    std::string bytes;
+    std::string part(chunk, '\0');
+    while (waitReadable(10000)) {
+      ssize_t got = ::recv(fd, &part[0], part.size(), 0);
+      if (got <= 0)
+        break;
+      bytes.append(part, 0, static_cast<size_t>(got));
+      usleep(static_cast<useconds_t>(pause_us));
     }
     return bytes;
   }

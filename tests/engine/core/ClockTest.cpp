@@ -31,7 +31,7 @@ TEST(Clock, ReadingsAreDifferencesWhateverTheClocksOrigin) {
 TEST(Clock, PlatformClockAdvancesAcrossASleep) {
   tq::Clock clock;
   EXPECT_GE(clock.split(), 0);
-  tq::sleepMilliseconds(3);
+  tq::sleepMicroseconds(std::chrono::milliseconds(3));
   int slept = clock.delta();
   EXPECT_GE(slept, 3000);
   EXPECT_GE(clock.split(), 0);

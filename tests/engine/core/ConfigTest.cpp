@@ -50,6 +50,8 @@ void expectDefaults(const tq::Config &config) {
   EXPECT_EQ(config.getGridHeight(), 8);
   EXPECT_EQ(config.getSceneGraph(), "grid");
   EXPECT_EQ(config.getPathEstimate(), "euclidean");
+  EXPECT_FLOAT_EQ(config.getNetworkIdleTimeout(), 0);
+  EXPECT_FLOAT_EQ(config.getNetworkCloseTimeout(), 1);
 }
 
 const char *const FULL_CONFIG = "# Every key, one per line\n"
@@ -74,7 +76,9 @@ const char *const FULL_CONFIG = "# Every key, one per line\n"
                                 "grid_width:12,\n"
                                 "grid_height:4,\n"
                                 "scene_graph:simple,\n"
-                                "path_estimate:octile,\n";
+                                "path_estimate:octile,\n"
+                                "network_idle_timeout:30,\n"
+                                "network_close_timeout:0.25,\n";
 
 TEST(Config, IsOneInstanceWithDefaults) {
   EXPECT_EQ(&tq::Config::getInstance(), &tq::Config::getInstance());
@@ -120,6 +124,8 @@ TEST_F(ConfigFile, ReadsEveryKey) {
   EXPECT_EQ(config.getGridHeight(), 4);
   EXPECT_EQ(config.getSceneGraph(), "simple");
   EXPECT_EQ(config.getPathEstimate(), "octile");
+  EXPECT_FLOAT_EQ(config.getNetworkIdleTimeout(), 30);
+  EXPECT_FLOAT_EQ(config.getNetworkCloseTimeout(), 0.25f);
 }
 
 TEST_F(ConfigFile, PrintOutWritesEverySettingAtLevelOne) {
@@ -155,6 +161,8 @@ TEST_F(ConfigFile, PrintOutWritesEverySettingAtLevelOne) {
                                                "  Quadtree depth: 6\n"
                                                "  Scene graph: simple\n"
                                                "  Path estimate: octile\n"
+                                               "  Network idle timeout: 30\n"
+                                               "  Network close timeout: 0.25\n"
                                                "-----------------------------------\n");
 }
 

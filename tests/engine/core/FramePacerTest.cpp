@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
 #include <vector>
 
 using testing::internal::CaptureStderr;
@@ -21,9 +23,9 @@ protected:
     tq::LogManager::getInstance().setLogStepCount(false);
   }
 
-  // Runs one step of work_us microseconds and ends it with the pacer; returns the milliseconds
+  // Runs one step of work_us microseconds and ends it with the pacer; returns the microseconds
   // slept (-1 for no sleep).
-  int step(tq::FramePacer &pacer, int step_count, int work_us, int oversleep_us = 0) {
+  long long step(tq::FramePacer &pacer, int step_count, int work_us, int oversleep_us = 0) {
     clock.delta();
     now += work_us;
     next_oversleep = oversleep_us;
@@ -33,23 +35,23 @@ protected:
   }
 
   tq::Sleeper sleeper() {
-    return [this](int milliseconds) {
-      sleeps.push_back(milliseconds);
-      now += milliseconds * 1000LL + next_oversleep;
+    return [this](std::chrono::microseconds slept) {
+      sleeps.push_back(slept.count());
+      now += slept.count() + next_oversleep;
     };
   }
 
   long long now = 1000000;
   int next_oversleep = 0;
-  std::vector<int> sleeps;
+  std::vector<long long> sleeps;
   tq::Clock clock{[this] { return now; }};
 };
 
 TEST_F(SimulatedFrames, SleepsOffTheRestOfTheFrame) {
   tq::FramePacer pacer(33, sleeper());
-  EXPECT_EQ(step(pacer, 0, 5000), 28);
+  EXPECT_EQ(step(pacer, 0, 5000), 28000);
   EXPECT_EQ(pacer.getAdjustTime(), 0);
-  EXPECT_EQ(step(pacer, 1, 0), 33);
+  EXPECT_EQ(step(pacer, 1, 0), 33000);
 }
 
 // Frame times whose microseconds do not fit an int are still slept off whole.
@@ -57,25 +59,27 @@ TEST_F(SimulatedFrames, LongFrameTimeIsCountedWithoutOverflow) {
   for (int frame_time : {2183648, INT_MAX}) {
     SCOPED_TRACE(frame_time);
     tq::FramePacer pacer(frame_time, sleeper());
-    EXPECT_EQ(step(pacer, 1, 5000), frame_time - 5);
+    EXPECT_EQ(step(pacer, 1, 5000), frame_time * 1000LL - 5000);
   }
 }
 
 TEST_F(SimulatedFrames, OversleepShortensTheNextSleep) {
   tq::FramePacer pacer(33, sleeper());
-  EXPECT_EQ(step(pacer, 0, 5000, 2000), 28);
+  EXPECT_EQ(step(pacer, 0, 5000, 2000), 28000);
   EXPECT_EQ(pacer.getAdjustTime(), 2000);
-  EXPECT_EQ(step(pacer, 1, 5000), 26);
+  EXPECT_EQ(step(pacer, 1, 5000), 26000);
   EXPECT_EQ(pacer.getAdjustTime(), 0);
 }
 
-TEST_F(SimulatedFrames, SleepIsWholeMillisecondsAndShortSleepsCarryNothing) {
+TEST_F(SimulatedFrames, SleepsWhatIsLeftToTheMicrosecond) {
   tq::FramePacer pacer(33, sleeper());
-  // 27.5 ms left: sleeps 27, and waking early is no oversleep.
-  EXPECT_EQ(step(pacer, 0, 5500), 27);
+  EXPECT_EQ(step(pacer, 0, 5500), 27500);
   EXPECT_EQ(pacer.getAdjustTime(), 0);
-  // Less than a millisecond left still counts as time to sleep (0 ms).
-  EXPECT_EQ(step(pacer, 1, 32500), 0);
+  // Less than a millisecond left is slept too; a pacer that slept only whole milliseconds would
+  // let a 1 ms frame spin.
+  EXPECT_EQ(step(pacer, 1, 32500), 500);
+  EXPECT_EQ(step(pacer, 2, 999, 70), 32001);
+  EXPECT_EQ(pacer.getAdjustTime(), 70);
 }
 
 TEST_F(SimulatedFrames, OverrunningStepCantKeepUp) {
@@ -98,7 +102,7 @@ TEST_F(SimulatedFrames, FirstStepNeverWarns) {
 
 TEST_F(SimulatedFrames, OverrunRightAfterAnOversleepIsForgiven) {
   tq::FramePacer pacer(33, sleeper());
-  EXPECT_EQ(step(pacer, 0, 3000, 4000), 30);
+  EXPECT_EQ(step(pacer, 0, 3000, 4000), 30000);
   ASSERT_EQ(pacer.getAdjustTime(), 4000);
   CaptureStderr();
   // 30 ms of work plus the 4 ms carried over leave nothing to sleep: no warning, carry cleared.
@@ -121,6 +125,18 @@ TEST_F(SimulatedFrames, ZeroOrNegativeFrameTimeNeverSleepsNorWarns) {
     EXPECT_EQ(GetCapturedStderr(), "");
   }
   EXPECT_TRUE(sleeps.empty());
+}
+
+// Each overrun is a measurement: a loop that overruns step after step reports every one, where
+// any other message repeated so often would be collapsed.
+TEST_F(SimulatedFrames, EveryOverrunIsReportedHoweverMany) {
+  tq::FramePacer pacer(1, sleeper());
+  CaptureStderr();
+  for (int step_count = 1; step_count <= 200; step_count++)
+    step(pacer, step_count, 2000);
+  const std::string captured = GetCapturedStderr();
+  EXPECT_EQ(std::count(captured.begin(), captured.end(), '\n'), 200);
+  EXPECT_EQ(captured.find("left out"), std::string::npos);
 }
 
 } // namespace

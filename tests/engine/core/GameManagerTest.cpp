@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -44,9 +45,9 @@ protected:
   void simulateLoop(
       int last_step, std::function<void(int)> at_step = [](int) {}) {
     game_manager.setLoopTiming([this] { return now; },
-                               [this, last_step, at_step](int milliseconds) {
-                                 sleeps.push_back(milliseconds);
-                                 now += milliseconds * 1000LL;
+                               [this, last_step, at_step](std::chrono::microseconds slept) {
+                                 sleeps.push_back(slept.count());
+                                 now += slept.count();
                                  int step = game_manager.getStepCount();
                                  at_step(step);
                                  if (step == last_step)
@@ -61,7 +62,8 @@ protected:
   ScopedEnv log_variable{"TARQUEL_LOG", log_path};
   tq::GameManager &game_manager = tq::GameManager::getInstance();
   long long now = 0;
-  std::vector<int> sleeps;
+  // Each sleep's microseconds.
+  std::vector<long long> sleeps;
 };
 
 const std::vector<std::string> STARTED_BANNER = {
@@ -224,7 +226,7 @@ TEST_F(Engine, LoopRunsStepsUntilGameOverIsSet) {
   EXPECT_EQ(game_manager.getStepCount(), 5);
   EXPECT_TRUE(game_manager.getGameOver());
   // With no work in a step, each step sleeps the whole frame.
-  EXPECT_EQ(sleeps, (std::vector<int>{20, 20, 20, 20, 20}));
+  EXPECT_EQ(sleeps, (std::vector<long long>{20000, 20000, 20000, 20000, 20000}));
   EXPECT_EQ(now, 100000);
   tq::LogManager::getInstance().setLogLevel(0);
   game_manager.shutDown();
@@ -266,17 +268,16 @@ TEST_F(Engine, StepEventsCarryTheStepNumberAndTheLoopKeepsItsRate) {
   };
   ASSERT_EQ(p_worker->registerInterest(tq::STEP_EVENT), 0);
   game_manager.setLoopTiming([this] { return now; },
-                             [&](int milliseconds) {
-                               sleeps.push_back(milliseconds);
-                               now +=
-                                   milliseconds * 1000LL + oversleep[game_manager.getStepCount()];
+                             [&](std::chrono::microseconds slept) {
+                               sleeps.push_back(slept.count());
+                               now += slept.count() + oversleep[game_manager.getStepCount()];
                              });
   game_manager.run();
   EXPECT_EQ(steps_seen, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(game_manager.getStepCount(), 4);
   // 28 ms after 5 ms of work; the 2 ms overslept come off the next sleep; the 40 ms step
   // overruns and does not sleep; the step that ends the game still sleeps its frame.
-  EXPECT_EQ(sleeps, (std::vector<int>{28, 26, 33}));
+  EXPECT_EQ(sleeps, (std::vector<long long>{28000, 26000, 33000}));
   game_manager.shutDown();
   std::vector<std::string> lines = logLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(),
@@ -285,3 +286,35 @@ TEST_F(Engine, StepEventsCarryTheStepNumberAndTheLoopKeepsItsRate) {
 }
 
 } // namespace
+
+// The loop on a simulated clock where each step works a little and each sleep wakes a little
+// late, as a real system's do: over many steps the rate is the asked one at any frame time.
+class LoopRate : public Engine, public testing::WithParamInterface<int> {};
+
+TEST_P(LoopRate, StepsComeAtTheFrameTimeWhateverItsSubMillisecondRemainder) {
+  const int frame_time = GetParam();
+  configure("frame_time:" + std::to_string(frame_time) + ",\nheadless:true,\n");
+  ASSERT_EQ(game_manager.startUp(), 0);
+  const int steps = std::max(50, 3000 / frame_time);
+  std::mt19937 random(static_cast<unsigned int>(frame_time));
+  std::uniform_int_distribution<int> work_us(20, 300);
+  std::uniform_int_distribution<int> late_us(0, 150);
+  auto *p_worker = new world_test::Probe;
+  p_worker->on_event = [&](world_test::Probe *, const tq::Event *) {
+    now += work_us(random);
+    if (game_manager.getStepCount() == steps - 1)
+      game_manager.setGameOver(true);
+  };
+  ASSERT_EQ(p_worker->registerInterest(tq::STEP_EVENT), 0);
+  game_manager.setLoopTiming([this] { return now; },
+                             [&](std::chrono::microseconds slept) {
+                               now += slept.count() + late_us(random);
+                             });
+  game_manager.run();
+  ASSERT_EQ(game_manager.getStepCount(), steps);
+  const double steps_per_second = steps * 1e6 / static_cast<double>(now);
+  EXPECT_NEAR(steps_per_second / (1000.0 / frame_time), 1.0, 0.01) << steps_per_second;
+  game_manager.shutDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, LoopRate, testing::Values(1, 2, 5, 16, 33, 100));

@@ -2,13 +2,18 @@
 #include "core/Config.h"
 #include "graphics/DisplayManager.h"
 #include "core/GameManager.h"
+#include "core/platform.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
+#include <vector>
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
@@ -40,8 +45,8 @@ void runSteps(int steps, const std::function<void(int)> &at_step) {
   tq::GameManager &game_manager = tq::GameManager::getInstance();
   long long now = 0;
   game_manager.setLoopTiming([&now] { return now; },
-                             [&](int milliseconds) {
-                               now += milliseconds * 1000LL;
+                             [&](std::chrono::microseconds slept) {
+                               now += slept.count();
                                int step = game_manager.getStepCount();
                                at_step(step);
                                if (step + 1 == steps)
@@ -185,6 +190,139 @@ TEST(LogManager, WithoutTarquelLogUsesTheConfiguredFile) {
   log_manager.writeLog("configured");
   log_manager.shutDown();
   EXPECT_NE(readFile(dir.file("configured.log")).find("configured\n"), std::string::npos);
+}
+
+// Values are shown with their control characters escaped, so a value can neither forge a line
+// nor cut one short; the format's own text, a leading tab say, stays as written.
+TEST_F(LogFile, ControlCharactersFromValuesAreEscaped) {
+  ASSERT_EQ(log_manager.startUp(), 0);
+  log_manager.setLogTimeString(false);
+  log_manager.setLogStepCount(false);
+  EXPECT_EQ(log_manager.writeLog("\tpeer said '%s' then %c%c", "hi\n12:00:00    3 forged\r\x1b\x7f",
+                                 '\0', '!'),
+            56);
+  log_manager.shutDown();
+  EXPECT_EQ(text(), "\tpeer said 'hi\\n12:00:00    3 forged\\r\\x1b\\x7f' then \\0!\n");
+}
+
+// Apart from the escapes, a message reads exactly as printf writes it.
+template <typename... Values>
+void expectLikePrintf(const std::string &path, const char *format, Values... values) {
+  tq::LogManager &log_manager = tq::LogManager::getInstance();
+  ASSERT_EQ(log_manager.startUp(), 0);
+  log_manager.setLogTimeString(false);
+  log_manager.setLogStepCount(false);
+  log_manager.writeLog(format, values...);
+  log_manager.shutDown();
+  char expected[512];
+  std::snprintf(expected, sizeof expected, format, values...);
+  EXPECT_EQ(readFile(path), std::string(expected) + "\n") << format;
+}
+
+TEST_F(LogFile, ConversionsReadAsPrintfWritesThem) {
+  expectLikePrintf(path, "%5d|%-5d|%+d|%i", 42, 42, 42, -7);
+  expectLikePrintf(path, "%05.1f %e %g %.2f %a", 3.14159, 1e10, 0.0001, 2.5f, 1.0);
+  expectLikePrintf(path, "%x %X %o %#x %u", 255u, 255u, 8u, 255u, 4000000000u);
+  expectLikePrintf(path, "%zu %lld %lu %hhd %ld %jd", static_cast<size_t>(7), -5LL, 9UL, 300,
+                   -9L, static_cast<intmax_t>(12));
+  expectLikePrintf(path, "%*d|%-*d|%.*s|%*.*f", 6, 1, 4, 2, 3, "abcdef", 8, 2, 1.5);
+  expectLikePrintf(path, "%c%c %% 100%% %s%s", 'o', 'k', "", "end");
+  expectLikePrintf(path, "%p %10s %-10s|", static_cast<void *>(&log_manager), "right",
+                   "left");
+}
+
+// A log on a simulated clock, to write floods at chosen times.
+class LogFlood : public LogFile {
+protected:
+  void SetUp() override {
+    log_manager.setTimeSource([this] { return now; });
+    ASSERT_EQ(log_manager.startUp(), 0);
+    log_manager.setLogTimeString(false);
+    log_manager.setLogStepCount(false);
+  }
+
+  // Lines written after the test must not read its clock.
+  void TearDown() override { log_manager.setTimeSource(tq::clockMicroseconds); }
+
+  // Writes count lines of one format spread evenly over the second that begins at second.
+  void flood(int second, int count) {
+    for (int i = 0; i < count; i++) {
+      now = second * 1000000LL + i * (1000000LL / count);
+      log_manager.writeLog("flood line %d", i);
+    }
+  }
+
+  int linesWith(const std::string &part) const {
+    std::istringstream log(text());
+    int count = 0;
+    for (std::string line; std::getline(log, line);)
+      count += line.find(part) != std::string::npos ? 1 : 0;
+    return count;
+  }
+
+  std::vector<std::string> leftOutReports() const {
+    std::istringstream log(text());
+    std::vector<std::string> reports;
+    for (std::string line; std::getline(log, line);)
+      if (line.rfind("LogManager::writeLog(): ", 0) == 0)
+        reports.push_back(line.substr(24));
+    return reports;
+  }
+
+  long long now = 0;
+};
+
+struct FloodCase {
+  const char *name;
+  // Lines of one format in each second, one second after another.
+  std::vector<int> per_second;
+  int written;
+  // How many each report a second says were left out, in order (the last at shut-down).
+  std::vector<int> left_out;
+};
+
+void PrintTo(const FloodCase &flood_case, std::ostream *p_out) {
+  *p_out << flood_case.name;
+}
+
+class LogFloods : public LogFlood, public testing::WithParamInterface<FloodCase> {};
+
+TEST_P(LogFloods, FirstLinesOfASecondAndThenACountOfThoseLeftOut) {
+  const FloodCase &flood_case = GetParam();
+  for (size_t second = 0; second < flood_case.per_second.size(); second++)
+    flood(static_cast<int>(second), flood_case.per_second[second]);
+  log_manager.shutDown();
+  EXPECT_EQ(linesWith("flood line "), flood_case.written);
+  std::vector<std::string> expected;
+  for (int count : flood_case.left_out)
+    expected.push_back(std::to_string(count) + " more lines of 'flood line %d' left out.");
+  EXPECT_EQ(leftOutReports(), expected);
+}
+
+const int LIMIT = tq::LOG_REPEAT_LIMIT;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogFloods,
+    testing::Values(FloodCase{"AtTheLimitEverySecond", {LIMIT, LIMIT, LIMIT}, 3 * LIMIT, {}},
+                    FloodCase{"OneBurst", {1000}, LIMIT, {1000 - LIMIT}},
+                    FloodCase{"ThreeSecondsLong", {1000, 1000, 1000}, LIMIT,
+                              {1000 - LIMIT, 1000, 1000}},
+                    FloodCase{"BurstThenAQuietSecond", {1000, 0, 10}, LIMIT + 10, {1000 - LIMIT}},
+                    FloodCase{"FloodThatEases", {1000, 30, 30}, LIMIT + 30, {1000 - LIMIT, 30}}),
+    [](const testing::TestParamInfo<FloodCase> &info) { return std::string(info.param.name); });
+
+TEST_F(LogFlood, OtherMessagesAndMeasurementsAreWrittenThroughAFlood) {
+  for (int i = 0; i < 1000; i++) {
+    now = i * 100;
+    log_manager.writeLog("flood line %d", i);
+    if (i % 100 == 0)
+      log_manager.writeLog("other line %d", i);
+    log_manager.writeMeasurement("measured %d", i);
+  }
+  log_manager.shutDown();
+  EXPECT_EQ(linesWith("flood line "), LIMIT);
+  EXPECT_EQ(linesWith("other line "), 10);
+  EXPECT_EQ(linesWith("measured "), 1000);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST(Match, ParsedListStaysNearTheSizeOfItsText) {
 TEST(Printable, ShowsInvisibleCharactersAndShortensLongText) {
   EXPECT_EQ(tq::printable("<HEADER>"), "<HEADER>");
   EXPECT_EQ(tq::printable("<HEADER>\r"), "<HEADER>\\r");
-  EXPECT_EQ(tq::printable(std::string("a\tb\nc\0d\x7f", 8)), "a\\tb\\nc\\x00d\\x7f");
+  EXPECT_EQ(tq::printable(std::string("a\tb\nc\0d\x7f\x1b", 9)), "a\\tb\\nc\\0d\\x7f\\x1b");
   EXPECT_EQ(tq::printable("h\xc3\xa9llo"), "h\xc3\xa9llo");
   EXPECT_EQ(tq::printable(std::string(300, 'x')), std::string(200, 'x') + "...(300 characters)");
   EXPECT_EQ(tq::printable(std::string(200, 'x')), std::string(200, 'x'));

@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 
 using network_test::framed;
 using network_test::lengthField;
@@ -40,7 +43,7 @@ class NetworkLoop : public testing::Test {
 public:
   void SetUp() override {
     descriptors_before = network_test::openDescriptors();
-    writeFile(config_path, "networking:true,\nheadless:true,\nframe_time:10,\n");
+    writeFile(config_path, "networking:true,\nheadless:true,\nframe_time:10,\n" + extra_settings);
     tq::LogManager::getInstance().setLogLevel(1);
     ASSERT_EQ(game_manager.startUp(), 0);
     ASSERT_EQ(network.listen("0"), 0);
@@ -103,6 +106,8 @@ public:
     return static_cast<int>(std::count(labels.begin(), labels.end(), label));
   }
 
+  // Settings a test adds to the configuration.
+  std::string extra_settings;
   TempDir dir;
   std::string config_path = dir.file("tq-config.txt");
   std::string log_path = dir.file("tarquel.log");
@@ -181,25 +186,33 @@ const HostilePeer HOSTILE_PEERS[] = {
        EXPECT_EQ(loop.bodies, std::vector<std::string>{TRICKLED});
        EXPECT_EQ(loop.p_listener->records[1].bytes, static_cast<int>(TRICKLED.size() + 4));
      }},
-    {"TwoHundredClientsBeyondTheLimit",
+    {"FiveHundredClientsBeyondTheLimitAreRefusedInOneStep",
      [](NetworkLoop &loop, int step) {
        if (step == 0)
          loop.connectClient();
        if (step == 1)
-         for (int i = 0; i < 200; i++)
+         for (int i = 0; i < 500; i++)
            loop.connectClient();
-       if (step <= 1)
-         return false;
-       bool all_refused = true;
-       for (size_t i = 1; i < loop.clients.size() && all_refused; i++)
-         all_refused = loop.clients[i]->seesClose(0);
-       if (all_refused)
+       if (step == 2) {
+         // One network phase has passed since they connected.
+         int refused = 0;
+         for (size_t i = 1; i < loop.clients.size(); i++)
+           refused += loop.clients[i]->seesClose(50) ? 1 : 0;
+         EXPECT_EQ(refused, 500);
          loop.clients[0]->close();
+       }
        return loop.labelCount(CLOSE) > 0;
      },
      {ACCEPT, CLOSE},
      "NetworkManager::accept(): Warning! accept() connection, but at limit (1).",
-     200},
+     tq::LOG_REPEAT_LIMIT,
+     [](NetworkLoop &loop) {
+       EXPECT_EQ(loop.countLogLines(
+                     "LogManager::writeLog(): " + std::to_string(500 - tq::LOG_REPEAT_LIMIT) +
+                     " more lines of 'NetworkManager::accept(): Warning! accept() connection, "
+                     "but at limit (%d).' left out."),
+                 1);
+     }},
     {"PeerThatResets",
      [](NetworkLoop &loop, int step) {
        if (step == 0)
@@ -454,6 +467,179 @@ TEST_F(NetworkLoop, SecondProcessGetsThousandMessagesEchoedWholeAndInOrder) {
   game_manager.shutDown();
   expectStepRateKept();
   RecordProperty("steps", steps);
+}
+
+// A client behind a slow link (a small receive buffer) sends three large messages and stops
+// sending; every answer reaches it before the connection closes.
+TEST_F(NetworkLoop, HalfClosingClientOnASlowLinkReceivesEveryAnswer) {
+  const std::string body(256 * 1024, 'h');
+  std::string expected;
+  for (int i = 0; i < 3; i++)
+    expected += framed(std::to_string(i) + body);
+  on_message = [this](int sock_index, const std::string &message) {
+    send_results.push_back(network.sendMessage(sock_index, message));
+  };
+  std::atomic<bool> done{false};
+  std::string received;
+  TestClient client(port, 4096);
+  ASSERT_TRUE(client.isConnected());
+  std::thread peer([&] {
+    for (int i = 0; i < 3; i++)
+      client.send(framed(std::to_string(i) + body));
+    client.shutdownWrite();
+    received = client.receiveSlowlyUntilEnd(4096, 200);
+    done = true;
+  });
+  runUntil([&](int) { return done && labelCount(CLOSE) > 0; });
+  peer.join();
+  EXPECT_EQ(received.size(), expected.size());
+  EXPECT_TRUE(received == expected);
+  EXPECT_EQ(send_results, std::vector<int>(3, 0));
+  EXPECT_EQ(p_listener->labels(), (std::vector<int>{ACCEPT, DATA, DATA, DATA, CLOSE}));
+  game_manager.shutDown();
+  EXPECT_EQ(countLogLines("not delivered"), 0);
+}
+
+// Closing takes its time to deliver what is queued; a busy machine's slow reader is not cut off.
+class PatientClose : public NetworkLoop {
+public:
+  PatientClose() { extra_settings = "network_close_timeout:60,\n"; }
+};
+
+TEST_F(PatientClose, CloseRightAfterALargeMessageStillDeliversItToASlowReader) {
+  const std::string body(tq::DEFAULT_MAX_MESSAGE_SIZE - 4, 'c');
+  TestClient client(port, 4096);
+  ASSERT_TRUE(client.isConnected());
+  std::atomic<bool> done{false};
+  std::string received;
+  std::thread reader;
+  runUntil([&](int step) {
+    if (step == 1) {
+      EXPECT_EQ(network.sendMessage(0, body), 0);
+      EXPECT_EQ(network.close(0), 0);
+      // The game sees the connection gone at once.
+      EXPECT_EQ(labelCount(CLOSE), 1);
+      EXPECT_EQ(network.getNumConnections(), 0);
+      reader = std::thread([&] {
+        received = client.receiveSlowlyUntilEnd(16384, 500);
+        done = true;
+      });
+    }
+    return done.load();
+  });
+  if (reader.joinable())
+    reader.join();
+  EXPECT_EQ(received.size(), body.size() + 4);
+  EXPECT_TRUE(received == framed(body));
+  game_manager.shutDown();
+  EXPECT_EQ(countLogLines("not delivered"), 0);
+  EXPECT_EQ(network_test::openDescriptors(), descriptors_before + 1);
+}
+
+TEST_F(PatientClose, ShutDownDeliversWhatIsQueuedToASlowReader) {
+  TestClient client(port, 4096);
+  ASSERT_TRUE(client.isConnected());
+  std::string expected;
+  runUntil([&](int step) {
+    for (int i = 0; step == 1 && i < 6; i++) {
+      std::string body = std::to_string(i) + std::string(150000, 's');
+      EXPECT_EQ(network.sendMessage(0, body), 0);
+      expected += framed(body);
+    }
+    return step == 1;
+  });
+  std::string received;
+  std::thread reader([&] { received = client.receiveSlowlyUntilEnd(16384, 500); });
+  game_manager.shutDown();
+  reader.join();
+  EXPECT_EQ(received.size(), expected.size());
+  EXPECT_TRUE(received == expected);
+  EXPECT_EQ(countLogLines("not delivered"), 0);
+}
+
+// A peer that never reads cannot hold shut-down past its closing time; what it did not take is
+// counted in the log.
+TEST_F(NetworkLoop, ShutDownGivesUpOnAPeerThatNeverReadsAfterTheClosingTime) {
+  TestClient client(port, 4096);
+  ASSERT_TRUE(client.isConnected());
+  runUntil([&](int step) {
+    for (int i = 0; step == 1 && i < 6; i++)
+      network.sendMessage(0, std::string(150000, 'n'));
+    return step == 1;
+  });
+  game_manager.shutDown();
+  std::vector<std::string> undelivered =
+      logLines("NetworkManager::close(): Warning! ");
+  ASSERT_EQ(undelivered.size(), 1u);
+  EXPECT_NE(undelivered[0].find(" queued bytes not delivered."), std::string::npos);
+  EXPECT_EQ(network.getNumConnections(), 0);
+}
+
+// A peer sends many messages and resets before reading an answer: the messages still waiting
+// must not each bring a data event and a failed answer.
+TEST_F(NetworkLoop, PeerThatResetsWithMessagesWaitingClosesOnceWithFewLogLines) {
+  int failed_answers = 0;
+  on_message = [&](int sock_index, const std::string &body) {
+    if (network.sendMessage(sock_index, body) != 0)
+      failed_answers++;
+  };
+  runUntil([this](int step) {
+    if (step == 0) {
+      TestClient &client = connectClient();
+      std::string messages;
+      for (int i = 0; i < 2000; i++)
+        messages += framed("message " + std::to_string(i));
+      client.send(messages);
+      client.reset();
+    }
+    return labelCount(CLOSE) > 0;
+  });
+  EXPECT_EQ(labelCount(CLOSE), 1);
+  EXPECT_LE(failed_answers, 1);
+  EXPECT_EQ(network.getNumConnections(), 0);
+  game_manager.shutDown();
+  // The failed answer and the system's text for it.
+  EXPECT_LE(countLogLines("Error!"), 1) << readFile(log_path);
+  EXPECT_LE(countLogLines("\t"), 1) << readFile(log_path);
+}
+
+class IdleLimit : public NetworkLoop {
+public:
+  IdleLimit() { extra_settings = "network_idle_timeout:1,\n"; }
+};
+
+// On the loop's simulated clock each step takes exactly its 10 ms: the silent connection is
+// closed at the step that begins a second after it was last heard from, the talking one stays.
+TEST_F(IdleLimit, SilentConnectionIsClosedAfterTheIdleLimit) {
+  long long now = 0;
+  game_manager.setLoopTiming([&now] { return now; },
+                             [&now](std::chrono::microseconds slept) { now += slept.count(); });
+  network.setMaxSockets(2);
+  int closed_at = -1;
+  p_listener->on_event = [&](const tq::EventNetwork &event) {
+    if (event.getLabel() == tq::NETWORK_CLOSE)
+      closed_at = game_manager.getStepCount();
+    std::string body;
+    if (event.getLabel() == tq::NETWORK_DATA)
+      network.receiveMessage(event.getSocketIndex(), body);
+  };
+  runUntil([this](int step) {
+    if (step == 0) {
+      connectClient();
+      connectClient();
+    }
+    if (step % 10 == 0)
+      clients[1]->send(framed("still here"));
+    return step == 150;
+  });
+  EXPECT_EQ(closed_at, 100);
+  EXPECT_EQ(labelCount(CLOSE), 1);
+  EXPECT_TRUE(clients[0]->seesClose());
+  EXPECT_EQ(network.getNumConnections(), 1);
+  game_manager.shutDown();
+  EXPECT_EQ(countLogLines("NetworkManager::checkConnections(): Connection 0 sent nothing for "
+                          "1.0 s. Closing it."),
+            1);
 }
 
 } // namespace

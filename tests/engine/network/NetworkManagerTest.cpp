@@ -385,7 +385,9 @@ TEST_F(Network, MessagesQueuedForASlowReaderArriveWholeOnceItReads) {
   EXPECT_EQ(client->receive(3), "raw");
 }
 
-TEST_F(Network, SendingToAClosedPeerFailsWithoutSignal) {
+// A send that fails for good is reported once; the connection then only waits for its next poll,
+// which closes it with its close event.
+TEST_F(Network, SendingToAClosedPeerFailsWithoutSignalAndClosesTheConnection) {
   ASSERT_EQ(acceptClient(client), 0);
   client->reset();
   // The first write may still be taken before the reset is seen; the next ones fail.
@@ -394,8 +396,45 @@ TEST_F(Network, SendingToAClosedPeerFailsWithoutSignal) {
     result = network.sendMessage(0, "anyone there?");
   EXPECT_EQ(result, -1);
   EXPECT_EQ(network.send(0, "x", 1), -1);
-  EXPECT_TRUE(logHas("NetworkManager::sendMessage(): Error! send() returned:\n"));
-  EXPECT_TRUE(logHas("NetworkManager::send(): Error! send() returned:\n\t32 - Broken pipe\n"));
+  EXPECT_EQ(network.sendMessage(0, "x"), -1);
+  EXPECT_EQ(network.getNumConnections(), 1);
+  EXPECT_EQ(network.genDataEvents(0), -1);
+  EXPECT_EQ(p_listener->records, (std::vector<NetworkRecord>{{ACCEPT, 0, 0}, {CLOSE, 0, 0}}));
+  EXPECT_EQ(network.getNumConnections(), 0);
+  EXPECT_TRUE(logHas("NetworkManager::sendMessage(): Error! send() returned:\n\t"));
+  EXPECT_FALSE(logHas("NetworkManager::send(): Error!"));
+}
+
+// What the peer sent and nobody read would make closing reset the connection and throw away
+// what was still on its way to the peer; closing reads it first.
+TEST_F(Network, CloseDeliversEvenWhenThePeerSentUnreadBytes) {
+  client = std::make_unique<TestClient>(network.getPort(), 4096);
+  ASSERT_EQ(network.accept(), 0);
+  ASSERT_TRUE(client->send(framed("unread")));
+  ASSERT_TRUE(waitForBytes(0, 10));
+  const std::string body(300000, 'g');
+  ASSERT_EQ(network.sendMessage(0, body), 0);
+  EXPECT_EQ(network.close(0), 0);
+  std::string received;
+  std::thread reader([&] { received = client->receiveSlowlyUntilEnd(4096, 100); });
+  network.shutDown();
+  reader.join();
+  EXPECT_TRUE(received == framed(body)) << received.size() << " bytes";
+}
+
+TEST_F(Network, EveryWaitingClientIsAcceptedOrRefusedAtOnce) {
+  network.setMaxSockets(3);
+  std::unique_ptr<TestClient> clients[5];
+  for (auto &each : clients) {
+    each = std::make_unique<TestClient>(network.getPort());
+    ASSERT_TRUE(each->isConnected());
+  }
+  EXPECT_EQ(network.acceptWaiting(), 3);
+  EXPECT_EQ(network.getNumConnections(), 3);
+  EXPECT_EQ(p_listener->labels(), (std::vector<int>{ACCEPT, ACCEPT, ACCEPT}));
+  for (int i = 3; i < 5; i++)
+    EXPECT_TRUE(clients[i]->seesClose()) << i;
+  EXPECT_EQ(network.acceptWaiting(), 0);
 }
 
 } // namespace

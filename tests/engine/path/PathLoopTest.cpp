@@ -90,7 +90,7 @@ TEST_F(PathLoopTest, PathPhaseGetsNinetyFivePercentOfWhatTheStepLeaves) {
   LogManager::getInstance().setLogLevel(5);
   WorldManager::getInstance().setBoundary(Box(Vector(0, 0), 96, 40));
   long long now = 0;
-  game.setLoopTiming([&now] { return now; }, [&now](int ms) { now += ms * 1000LL; });
+  game.setLoopTiming([&now] { return now; }, [&now](std::chrono::microseconds slept) { now += slept.count(); });
   PathManager::getInstance().setTimeSource([&now] { return now += 1000; });
   auto *p_seeker = new Probe(Vector(0, 0), SPECTRAL);
   ASSERT_EQ(p_seeker->pathTo(Vector(95, 39)), 0);
@@ -131,9 +131,9 @@ TEST_F(PathLoopTest, ObjectWalksTheFoundPathAcrossARoomWhileEveryStepKeepsItsFra
   for (int y = 1; y < 30; y++)
     placeBlock(48, y);
   int sleeps = 0;
-  game.setLoopTiming(threadMicroseconds, [&sleeps](int milliseconds) {
+  game.setLoopTiming(threadMicroseconds, [&sleeps](std::chrono::microseconds duration) {
     sleeps++;
-    sleepMilliseconds(milliseconds);
+    sleepMicroseconds(duration);
   });
 
   const Vector goal(85, 5);

@@ -610,8 +610,8 @@ protected:
   void runSteps(int last_step) {
     long long now = 0;
     game.setLoopTiming([&now] { return now; },
-                       [&](int milliseconds) {
-                         now += milliseconds * 1000LL;
+                       [&](std::chrono::microseconds slept) {
+                         now += slept.count();
                          if (game.getStepCount() == last_step)
                            game.setGameOver(true);
                        });

@@ -252,11 +252,11 @@ protected:
     }
   }
 
-  int linesWith(const std::string &part) const {
+  int linesStartingWith(const std::string &start) const {
     std::istringstream log(text());
     int count = 0;
     for (std::string line; std::getline(log, line);)
-      count += line.find(part) != std::string::npos ? 1 : 0;
+      count += line.rfind(start, 0) == 0 ? 1 : 0;
     return count;
   }
 
@@ -292,7 +292,7 @@ TEST_P(LogFloods, FirstLinesOfASecondAndThenACountOfThoseLeftOut) {
   for (size_t second = 0; second < flood_case.per_second.size(); second++)
     flood(static_cast<int>(second), flood_case.per_second[second]);
   log_manager.shutDown();
-  EXPECT_EQ(linesWith("flood line "), flood_case.written);
+  EXPECT_EQ(linesStartingWith("flood line "), flood_case.written);
   std::vector<std::string> expected;
   for (int count : flood_case.left_out)
     expected.push_back(std::to_string(count) + " more lines of 'flood line %d' left out.");
@@ -320,9 +320,9 @@ TEST_F(LogFlood, OtherMessagesAndMeasurementsAreWrittenThroughAFlood) {
     log_manager.writeMeasurement("measured %d", i);
   }
   log_manager.shutDown();
-  EXPECT_EQ(linesWith("flood line "), LIMIT);
-  EXPECT_EQ(linesWith("other line "), 10);
-  EXPECT_EQ(linesWith("measured "), 1000);
+  EXPECT_EQ(linesStartingWith("flood line "), LIMIT);
+  EXPECT_EQ(linesStartingWith("other line "), 10);
+  EXPECT_EQ(linesStartingWith("measured "), 1000);
 }
 
 } // namespace

@@ -101,6 +101,19 @@ public:
     return *clients.back();
   }
 
+  // Queues messages for connection 0 until the connection refuses one: the system's buffers and
+  // the connection's queue are then full. What was queued, framed.
+  std::string fillQueue(char filler) {
+    std::string queued;
+    for (int i = 0; i < 64; i++) {
+      std::string body = std::to_string(i) + std::string(256 * 1024, filler);
+      if (network.sendMessage(0, body) != 0)
+        break;
+      queued += framed(body);
+    }
+    return queued;
+  }
+
   int labelCount(int label) const {
     std::vector<int> labels = p_listener->labels();
     return static_cast<int>(std::count(labels.begin(), labels.end(), label));
@@ -211,7 +224,8 @@ const HostilePeer HOSTILE_PEERS[] = {
                      "LogManager::writeLog(): " + std::to_string(500 - tq::LOG_REPEAT_LIMIT) +
                      " more lines of 'NetworkManager::accept(): Warning! accept() connection, "
                      "but at limit (%d).' left out."),
-                 1);
+                 1)
+           << testing::PrintToString(loop.logLines("left out"));
      }},
     {"PeerThatResets",
      [](NetworkLoop &loop, int step) {
@@ -278,8 +292,8 @@ TEST_P(HostilePeers, LoopKeepsItsRateAndClosesTheConnection) {
   EXPECT_LT(steps, STEP_LIMIT);
   EXPECT_EQ(p_listener->labels(), peer.labels);
   EXPECT_EQ(network.getNumConnections(), 0);
-  peer.check(*this);
   game_manager.shutDown();
+  peer.check(*this);
   expectStepRateKept();
   EXPECT_EQ(countLogLines("Residual network data."), 0);
   if (peer.log_count >= 0)
@@ -469,33 +483,35 @@ TEST_F(NetworkLoop, SecondProcessGetsThousandMessagesEchoedWholeAndInOrder) {
   RecordProperty("steps", steps);
 }
 
-// A client behind a slow link (a small receive buffer) sends three large messages and stops
-// sending; every answer reaches it before the connection closes.
+// A client behind a slow link (a small receive buffer) sends large messages and stops sending
+// before it reads; every answer the game queued reaches it before the connection closes.
 TEST_F(NetworkLoop, HalfClosingClientOnASlowLinkReceivesEveryAnswer) {
+  const int count = 32;
   const std::string body(256 * 1024, 'h');
   std::string expected;
-  for (int i = 0; i < 3; i++)
-    expected += framed(std::to_string(i) + body);
-  on_message = [this](int sock_index, const std::string &message) {
+  on_message = [&](int sock_index, const std::string &message) {
     send_results.push_back(network.sendMessage(sock_index, message));
+    if (send_results.back() == 0)
+      expected += framed(message);
   };
   std::atomic<bool> done{false};
   std::string received;
   TestClient client(port, 4096);
   ASSERT_TRUE(client.isConnected());
   std::thread peer([&] {
-    for (int i = 0; i < 3; i++)
+    for (int i = 0; i < count; i++)
       client.send(framed(std::to_string(i) + body));
     client.shutdownWrite();
-    received = client.receiveSlowlyUntilEnd(4096, 200);
+    received = client.receiveSlowlyUntilEnd(4096, 100);
     done = true;
   });
   runUntil([&](int) { return done && labelCount(CLOSE) > 0; });
   peer.join();
   EXPECT_EQ(received.size(), expected.size());
   EXPECT_TRUE(received == expected);
-  EXPECT_EQ(send_results, std::vector<int>(3, 0));
-  EXPECT_EQ(p_listener->labels(), (std::vector<int>{ACCEPT, DATA, DATA, DATA, CLOSE}));
+  EXPECT_EQ(send_results.size(), static_cast<size_t>(count));
+  EXPECT_EQ(labelCount(DATA), count);
+  EXPECT_EQ(labelCount(CLOSE), 1);
   game_manager.shutDown();
   EXPECT_EQ(countLogLines("not delivered"), 0);
 }
@@ -506,8 +522,8 @@ public:
   PatientClose() { extra_settings = "network_close_timeout:60,\n"; }
 };
 
-TEST_F(PatientClose, CloseRightAfterALargeMessageStillDeliversItToASlowReader) {
-  const std::string body(tq::DEFAULT_MAX_MESSAGE_SIZE - 4, 'c');
+TEST_F(PatientClose, CloseRightAfterLargeMessagesStillDeliversThemToASlowReader) {
+  std::string expected;
   TestClient client(port, 4096);
   ASSERT_TRUE(client.isConnected());
   std::atomic<bool> done{false};
@@ -515,7 +531,7 @@ TEST_F(PatientClose, CloseRightAfterALargeMessageStillDeliversItToASlowReader) {
   std::thread reader;
   runUntil([&](int step) {
     if (step == 1) {
-      EXPECT_EQ(network.sendMessage(0, body), 0);
+      expected = fillQueue('c');
       EXPECT_EQ(network.close(0), 0);
       // The game sees the connection gone at once.
       EXPECT_EQ(labelCount(CLOSE), 1);
@@ -529,8 +545,8 @@ TEST_F(PatientClose, CloseRightAfterALargeMessageStillDeliversItToASlowReader) {
   });
   if (reader.joinable())
     reader.join();
-  EXPECT_EQ(received.size(), body.size() + 4);
-  EXPECT_TRUE(received == framed(body));
+  EXPECT_EQ(received.size(), expected.size());
+  EXPECT_TRUE(received == expected);
   game_manager.shutDown();
   EXPECT_EQ(countLogLines("not delivered"), 0);
   EXPECT_EQ(network_test::openDescriptors(), descriptors_before + 1);
@@ -541,11 +557,8 @@ TEST_F(PatientClose, ShutDownDeliversWhatIsQueuedToASlowReader) {
   ASSERT_TRUE(client.isConnected());
   std::string expected;
   runUntil([&](int step) {
-    for (int i = 0; step == 1 && i < 6; i++) {
-      std::string body = std::to_string(i) + std::string(150000, 's');
-      EXPECT_EQ(network.sendMessage(0, body), 0);
-      expected += framed(body);
-    }
+    if (step == 1)
+      expected = fillQueue('s');
     return step == 1;
   });
   std::string received;
@@ -563,8 +576,8 @@ TEST_F(NetworkLoop, ShutDownGivesUpOnAPeerThatNeverReadsAfterTheClosingTime) {
   TestClient client(port, 4096);
   ASSERT_TRUE(client.isConnected());
   runUntil([&](int step) {
-    for (int i = 0; step == 1 && i < 6; i++)
-      network.sendMessage(0, std::string(150000, 'n'));
+    if (step == 1)
+      fillQueue('n');
     return step == 1;
   });
   game_manager.shutDown();

@@ -2,7 +2,8 @@
 # `make bench` runs the benchmarks on a private X server, for those that draw into a window.
 # `make examples` builds the example games into build/release/examples; `make install` installs
 # the engine, its headers, its CMake and pkg-config files and tq-sprite under PREFIX.
-# Also: `make fuzz` (each fuzz target for FUZZ_SECONDS) and `make soak` (a million steps of play).
+# Also: `make fuzz` (each fuzz target for FUZZ_SECONDS), `make soak` (a million steps of play) and
+# `make winnable` (the autoplayer on WINNABLE_SEEDS dungeons: win rate, steps, every game not won).
 JOBS := $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
@@ -12,8 +13,9 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 SOAK_STEPS ?= 1000000
+WINNABLE_SEEDS ?= 200
 
-.PHONY: play test deps build examples install bench fuzz soak clean
+.PHONY: play test deps build examples install bench fuzz soak winnable clean
 
 deps:
 	@scripts/install-deps.sh
@@ -54,6 +56,9 @@ soak: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DTQ_SANITIZE=ON -DTQ_BUILD_TESTS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS) --target game_tests
 	scripts/soak.sh $(TEST_DIR) $(SOAK_STEPS)
+
+winnable: build
+	scripts/winnable.sh $(RELEASE_DIR)/dungeon $(WINNABLE_SEEDS) build/winnable
 
 clean:
 	rm -rf build

@@ -1,7 +1,10 @@
 #include "Title.h"
 
+#include "Demo.h"
 #include "Dungeon.h"
 #include "core/EventKeyboard.h"
+#include "core/EventStep.h"
+#include "core/GameManager.h"
 #include "Hero.h"
 #include "Pause.h"
 #include "audio/Music.h"
@@ -14,6 +17,7 @@
 #include "MonsterMarkers.h"
 #include "RoomStatus.h"
 #include "quit.h"
+#include "settings.h"
 
 namespace {
 
@@ -40,19 +44,34 @@ bool isQ(const tq::Event *p_event) {
   return static_cast<const tq::EventKeyboard *>(p_event)->getKey() == tq::Keyboard::Q;
 }
 
+int stepsOfSeconds(int seconds) {
+  int frame_time = tq::GameManager::getInstance().getFrameTime();
+  return seconds * 1000 / (frame_time > 0 ? frame_time : 1);
+}
+
 } // namespace
 
-Title::Title(bool needs_press) : started(false), needs_press(needs_press) {
+Title::Title(bool needs_press)
+    : started(false), needs_press(needs_press), demo_steps(stepsOfSeconds(demoSeconds())),
+      idle_steps(0) {
   setSprite("title");
   setType("Title");
   setSolidness(tq::SPECTRAL);
   setPosition(middleOfView());
   registerInterest(tq::KEYBOARD_EVENT);
+  registerInterest(tq::STEP_EVENT);
 }
 
 int Title::eventHandler(const tq::Event *p_event) {
-  // Keyboard events keep arriving until the room building has removed the title.
-  if (started || p_event->getType() != tq::KEYBOARD_EVENT) {
+  // Events keep arriving until the room building has removed the title.
+  if (started) {
+    return 0;
+  }
+  if (p_event->getType() == tq::STEP_EVENT) {
+    countIdleStep();
+    return 0;
+  }
+  if (p_event->getType() != tq::KEYBOARD_EVENT) {
     return 0;
   }
   if (quitOnQ(p_event)) {
@@ -65,8 +84,18 @@ int Title::eventHandler(const tq::Event *p_event) {
   return 1;
 }
 
+void Title::countIdleStep() {
+  idle_steps++;
+  if (demo_steps > 0 && idle_steps == demo_steps) {
+    tq::WorldManager &world_manager = tq::WorldManager::getInstance();
+    new Demo(world_manager.getBoundary(), world_manager.getView());
+  }
+}
+
 void Title::startGame() {
   tq::WorldManager &world_manager = tq::WorldManager::getInstance();
+  // The game before this one was a demo; its rooms go now that its objects are gone.
+  delete dungeon;
   world_manager.setBoundary(roomBoundary());
   world_manager.setViewSlack(tq::Vector(0.1f, 0.1f));
   dungeon = new Dungeon();

@@ -1,0 +1,60 @@
+#include "Demo.h"
+
+#include "DemoInput.h"
+#include "GameOver.h"
+#include "Title.h"
+#include "audio/Music.h"
+#include "core/EventStep.h"
+#include "graphics/ResourceManager.h"
+#include "world/ObjectList.h"
+#include "world/ObjectListIterator.h"
+#include "world/WorldManager.h"
+
+namespace {
+
+// Steps the end picture of a demo game shows before the title comes back, well before the end
+// picture would end the run.
+const int END_PICTURE_STEPS = 120;
+
+bool endPictureUp() {
+  return !tq::WorldManager::getInstance().objectsOfType("GameOver").isEmpty();
+}
+
+} // namespace
+
+Demo::Demo(tq::Box boundary, tq::Box view) : title_boundary(boundary), title_view(view) {
+  setViewString("DEMO");
+  setDrawValue(false);
+  setLocation(tq::TOP_CENTER);
+  registerInterest(tq::STEP_EVENT);
+  demoInput().begin();
+}
+
+int Demo::eventHandler(const tq::Event *p_event) {
+  if (p_event->getType() != tq::STEP_EVENT) {
+    return tq::ViewObject::eventHandler(p_event);
+  }
+  end_steps = endPictureUp() ? end_steps + 1 : 0;
+  if (demoInput().isEndRequested() || end_steps >= END_PICTURE_STEPS) {
+    backToTitle();
+  }
+  return 0;
+}
+
+// Everything of the demo game goes, this sign included; the title comes back where it was.
+void Demo::backToTitle() {
+  demoInput().finish();
+  tq::WorldManager &world_manager = tq::WorldManager::getInstance();
+  tq::ObjectList objects = world_manager.getAllObjects(true);
+  for (tq::ObjectListIterator it(&objects); !it.isDone(); it.next()) {
+    world_manager.markForDelete(it.currentObject());
+  }
+  tq::Music *p_music = tq::ResourceManager::getInstance().getMusic("background");
+  if (p_music) {
+    p_music->stop();
+  }
+  world_manager.setViewFollowing(nullptr);
+  world_manager.setBoundary(title_boundary);
+  world_manager.setView(title_view);
+  new Title();
+}

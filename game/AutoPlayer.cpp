@@ -40,7 +40,7 @@ void AutoPlayer::collect(std::vector<tq::InputEvent> &events) {
     return;
   }
   KeyChoice choice = planner.decide(view);
-  tally.note(view, tq::GameManager::getInstance().getStepCount(), planner.getLastHurtBy());
+  tally.note(view, planner.getLastHurtBy());
   if (step_limit > 0 && !tally.isOver() && tally.getSteps() >= step_limit) {
     tally.stop();
     tq::GameManager::getInstance().setGameOver(true);

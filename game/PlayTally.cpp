@@ -4,7 +4,8 @@
 #include "RoomView.h"
 #include "globals.h"
 
-void PlayTally::note(const RoomView &view, int step, const std::string &hurt_by) {
+void PlayTally::note(const RoomView &view, const std::string &hurt_by) {
+  step++;
   if (over) {
     return;
   }

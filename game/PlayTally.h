@@ -10,8 +10,8 @@ struct RoomView;
 
 class PlayTally {
 public:
-  // `step` is the game loop's step number; `hurt_by` the kind of monster that last hurt the hero.
-  void note(const RoomView &view, int step, const std::string &hurt_by);
+  // One step's look; `hurt_by` is the kind of monster that last hurt the hero.
+  void note(const RoomView &view, const std::string &hurt_by);
 
   // Ends the tally of a game that has gone on too long; it counts as not won.
   void stop() {
@@ -36,6 +36,7 @@ private:
   bool over = false;
   bool won = false;
   bool stopped = false;
+  int step = 0;
   int first_step = 0;
   int last_step = 0;
   std::set<std::pair<int, int>> rooms;

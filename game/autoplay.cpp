@@ -23,20 +23,38 @@ const int STEP_LIMIT = 200000;
 
 bool readSeed(const char *text, unsigned &seed) {
   char *end = nullptr;
-  unsigned long value = std::strtoul(text, &end, 10);
-  if (end == text || *end != '\0' || text[0] == '-' || value > 0xffffffffUL) {
+  long value = std::strtol(text, &end, 10);
+  // 0 and -1 mean the clock and the game's own seeding to the engine.
+  if (end == text || *end != '\0' || value < 1 || value > 2147483647L) {
     return false;
   }
   seed = static_cast<unsigned>(value);
   return true;
 }
 
-// Runs the engine headless and without pauses: the configuration as it is, with these two keys
-// put first, read from a file of the run's own that is gone once the engine has read it.
-int startFast() {
-  tq::Config &config = tq::Config::getInstance();
-  std::string text = "headless:true,frame_time:0," + config.readConfig();
-  std::string path = (std::filesystem::temp_directory_path() / "dungeon-fast-XXXXXX").string();
+// The configuration as it is, with the run's own settings put first, where they win: headless
+// and without pauses for a fast run, and the seed given.
+std::string overridingSettings(const PlayOptions &options) {
+  std::string settings;
+  if (options.fast) {
+    settings += "headless:true,frame_time:0,";
+  }
+  if (options.seeded) {
+    settings += "random_seed:" + std::to_string(options.seed) + ",";
+  }
+  return settings;
+}
+
+// The engine reads its configuration from a file, so the overriding settings go into one of the
+// run's own, gone once the engine has read it.
+int startEngine(const PlayOptions &options) {
+  tq::GameManager &game_manager = tq::GameManager::getInstance();
+  std::string settings = overridingSettings(options);
+  if (settings.empty()) {
+    return game_manager.startUp();
+  }
+  std::string text = settings + tq::Config::getInstance().readConfig();
+  std::string path = (std::filesystem::temp_directory_path() / "dungeon-XXXXXX").string();
   int fd = mkstemp(path.data());
   if (fd < 0) {
     return -1;
@@ -46,7 +64,7 @@ int startFast() {
   const char *previous = std::getenv("TARQUEL_CONFIG");
   std::string kept = previous ? previous : "";
   setenv("TARQUEL_CONFIG", path.c_str(), 1);
-  int result = tq::GameManager::getInstance().startUp();
+  int result = game_manager.startUp();
   if (previous) {
     setenv("TARQUEL_CONFIG", kept.c_str(), 1);
   } else {
@@ -76,7 +94,7 @@ bool parsePlayOptions(int argc, char **argv, PlayOptions &options, std::string &
       } else if (readSeed(value.c_str(), options.seed)) {
         options.seeded = true;
       } else {
-        error = "--seed needs a whole number from 0 to 4294967295, not '" + value + "'";
+        error = "--seed needs a whole number from 1 to 2147483647, not '" + value + "'";
         return false;
       }
     } else {
@@ -89,7 +107,11 @@ bool parsePlayOptions(int argc, char **argv, PlayOptions &options, std::string &
 
 int runAutoplay(const PlayOptions &options) {
   tq::GameManager &game_manager = tq::GameManager::getInstance();
-  int started = options.fast ? startFast() : game_manager.startUp();
+  // The engine's recorder writes the run down when this names a file.
+  if (!options.record_file.empty()) {
+    setenv("TARQUEL_RECORD", options.record_file.c_str(), 1);
+  }
+  int started = startEngine(options);
   if (started != 0) {
     tq::LogManager::getInstance().writeLog("Error starting game manager!");
     game_manager.shutDown();
@@ -98,10 +120,6 @@ int runAutoplay(const PlayOptions &options) {
   }
   tq::LogManager::getInstance().setFlush(false);
   loadResources();
-  // The engine seeded the generator as configured; a given seed replaces that.
-  if (options.seeded) {
-    std::srand(options.seed);
-  }
   AutoPlayer player;
   player.setStepLimit(STEP_LIMIT);
   tq::InputManager::getInstance().setSource(&player);

@@ -28,25 +28,23 @@ export dungeon out
 
 seq 1 "$seeds" | xargs -P "$(nproc)" -I{} bash -c 'play {}' | sort -n > "$out/results.txt"
 
-awk -v out="$out" '
-  $2 == "won:" { won++; steps[won] = $3 }
-  $2 != "won:" { lost[++losses] = $0 }
-  END {
-    total = won + losses
-    printf "winnable: %d of %d seeds won (%.1f %%)\n", won, total, total ? 100 * won / total : 0
-    if (won > 0) {
-      n = asort(steps)
-      median = n % 2 ? steps[(n + 1) / 2] : (steps[n / 2] + steps[n / 2 + 1]) / 2
-      p90 = steps[int(0.9 * n + 0.999999) > n ? n : int(0.9 * n + 0.999999)]
-      printf "steps to win: median %d, 90th percentile %d\n", median, p90
-    }
-    for (i = 1; i <= losses; i++) {
-      split(lost[i], parts, " ")
-      printf "not won: seed %s: %s\n", parts[1], substr(lost[i], length(parts[1]) + 2)
-    }
-    if (losses > 0)
-      printf "logs and recordings of the games not won: %s/seed-N.*\n", out
-  }' "$out/results.txt"
+total=$(wc -l < "$out/results.txt")
+won=$(awk '$2 == "won:"' "$out/results.txt" | wc -l)
+awk -v won="$won" -v total="$total" \
+  'BEGIN { printf "winnable: %d of %d seeds won (%.1f %%)\n", won, total, total ? 100 * won / total : 0 }'
+if [ "$won" -gt 0 ]; then
+  awk '$2 == "won:" { print $3 }' "$out/results.txt" | sort -n | awk '
+    { steps[NR] = $1 }
+    END {
+      median = NR % 2 ? steps[(NR + 1) / 2] : (steps[NR / 2] + steps[NR / 2 + 1]) / 2
+      rank = int(0.9 * NR); if (rank < 0.9 * NR) rank++
+      printf "steps to win: median %d, 90th percentile %d\n", median, steps[rank]
+    }'
+fi
+awk '$2 != "won:" { seed = $1; $1 = ""; printf "not won: seed %s:%s\n", seed, $0 }' "$out/results.txt"
+if [ "$won" -lt "$total" ]; then
+  echo "logs and recordings of the games not won: $out/seed-N.log, $out/seed-N.rec"
+fi
 # Only the games not won keep their files.
 while read -r seed result _; do
   if [ "$result" = "won:" ]; then

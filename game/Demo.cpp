@@ -16,6 +16,16 @@ namespace {
 // picture would end the run.
 const int END_PICTURE_STEPS = 120;
 
+void markAllForDelete(const tq::Object *p_kept) {
+  tq::WorldManager &world_manager = tq::WorldManager::getInstance();
+  tq::ObjectList objects = world_manager.getAllObjects(true);
+  for (tq::ObjectListIterator it(&objects); !it.isDone(); it.next()) {
+    if (it.currentObject() != p_kept) {
+      world_manager.markForDelete(it.currentObject());
+    }
+  }
+}
+
 bool endPictureUp() {
   return !tq::WorldManager::getInstance().objectsOfType("GameOver").isEmpty();
 }
@@ -34,6 +44,10 @@ int Demo::eventHandler(const tq::Event *p_event) {
   if (p_event->getType() != tq::STEP_EVENT) {
     return tq::ViewObject::eventHandler(p_event);
   }
+  if (leaving) {
+    showTitle();
+    return 0;
+  }
   end_steps = endPictureUp() ? end_steps + 1 : 0;
   if (demoInput().isEndRequested() || end_steps >= END_PICTURE_STEPS) {
     backToTitle();
@@ -41,18 +55,22 @@ int Demo::eventHandler(const tq::Event *p_event) {
   return 0;
 }
 
-// Everything of the demo game goes, this sign included; the title comes back where it was.
+// Everything of the demo game goes. Monsters leave drops and bursts as they are destroyed, so
+// the title comes back a step later, once those are cleared away too.
 void Demo::backToTitle() {
   demoInput().finish();
-  tq::WorldManager &world_manager = tq::WorldManager::getInstance();
-  tq::ObjectList objects = world_manager.getAllObjects(true);
-  for (tq::ObjectListIterator it(&objects); !it.isDone(); it.next()) {
-    world_manager.markForDelete(it.currentObject());
-  }
+  markAllForDelete(this);
   tq::Music *p_music = tq::ResourceManager::getInstance().getMusic("background");
   if (p_music) {
     p_music->stop();
   }
+  leaving = true;
+}
+
+// The title where it was, with nothing of the demo game left, this sign included.
+void Demo::showTitle() {
+  markAllForDelete(nullptr);
+  tq::WorldManager &world_manager = tq::WorldManager::getInstance();
   world_manager.setViewFollowing(nullptr);
   world_manager.setBoundary(title_boundary);
   world_manager.setView(title_view);

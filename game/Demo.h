@@ -17,8 +17,10 @@ public:
 
 private:
   void backToTitle();
+  void showTitle();
 
   tq::Box title_boundary;
   tq::Box title_view;
   int end_steps = 0;
+  bool leaving = false;
 };

@@ -74,5 +74,5 @@ void Demo::showTitle() {
   world_manager.setViewFollowing(nullptr);
   world_manager.setBoundary(title_boundary);
   world_manager.setView(title_view);
-  new Title();
+  new Title(true);
 }

@@ -5,10 +5,10 @@ set -euo pipefail
 # With the argument "fuzz", also what `make fuzz` needs: clang and its libFuzzer runtime.
 packages=(
   cmake make g++ pkg-config
-  libsfml-dev libx11-dev libxtst-dev libopenal-dev
+  libsfml-dev libx11-dev libxtst-dev libopenal-dev libncurses-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick tmux
 )
 if [[ ${1:-} == fuzz ]]; then
   packages+=(clang-14 libclang-rt-14-dev)

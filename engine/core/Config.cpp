@@ -20,6 +20,9 @@ const char *const SCENE_GRAPH_SIMPLE = "simple";
 const char *const SCENE_GRAPH_GRID = "grid";
 const char *const PATH_ESTIMATE_EUCLIDEAN = "euclidean";
 const char *const PATH_ESTIMATE_OCTILE = "octile";
+const char *const DISPLAY_WINDOW = "window";
+const char *const DISPLAY_TERMINAL = "terminal";
+const char *const DISPLAY_ENVIRONMENT_VARIABLE = "TARQUEL_DISPLAY";
 
 namespace {
 
@@ -107,10 +110,14 @@ void Config::loadConfig(std::string text) {
   config = text;
   // With nothing to parse every setting keeps its value; parsing an empty text would leave
   // whatever list was parsed last in place for the look-ups.
-  if (config.empty())
-    return;
-  match(config, "");
-  applyEntries();
+  if (!config.empty()) {
+    match(config, "");
+    applyEntries();
+  }
+  // The environment outranks the file.
+  const char *display_from_environment = std::getenv(DISPLAY_ENVIRONMENT_VARIABLE);
+  if (display_from_environment)
+    applyDisplay(display_from_environment);
 }
 
 void Config::applyEntries() {
@@ -137,6 +144,7 @@ void Config::applyEntries() {
   applyPathEstimate(match("", "path_estimate"));
   applyFloat(match("", "network_idle_timeout"), network_idle_timeout);
   applyFloat(match("", "network_close_timeout"), network_close_timeout);
+  applyDisplay(match("", "display"));
 }
 
 void Config::applyFrameTime(const std::string &value) {
@@ -195,6 +203,16 @@ void Config::applyPathEstimate(const std::string &value) {
                                        printable(value).c_str());
 }
 
+void Config::applyDisplay(const std::string &value) {
+  if (value.empty())
+    return;
+  if (value == DISPLAY_WINDOW || value == DISPLAY_TERMINAL)
+    display = value;
+  else
+    LogManager::getInstance().writeLog("loadConfig(): Unsupported display '%s'",
+                                       printable(value).c_str());
+}
+
 void Config::printOut() {
   LogManager &log_manager = LogManager::getInstance();
   const char *dashes = "-----------------------------------";
@@ -223,6 +241,7 @@ void Config::printOut() {
   log_manager.writeLog(1, "  Path estimate: %s", path_estimate.c_str());
   log_manager.writeLog(1, "  Network idle timeout: %g", network_idle_timeout);
   log_manager.writeLog(1, "  Network close timeout: %g", network_close_timeout);
+  log_manager.writeLog(1, "  Display: %s", display.c_str());
   log_manager.writeLog(1, "%s", dashes);
 }
 

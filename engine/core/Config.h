@@ -20,6 +20,11 @@ extern const char *const SCENE_GRAPH_GRID;
 // ties between equally short paths differently.
 extern const char *const PATH_ESTIMATE_EUCLIDEAN;
 extern const char *const PATH_ESTIMATE_OCTILE;
+// The values of display: the desktop window, or the text terminal the game was started in.
+extern const char *const DISPLAY_WINDOW;
+extern const char *const DISPLAY_TERMINAL;
+// Environment variable choosing the display over the configuration file.
+extern const char *const DISPLAY_ENVIRONMENT_VARIABLE;
 
 class Config {
 public:
@@ -57,6 +62,7 @@ public:
   float getNetworkIdleTimeout() const { return network_idle_timeout; }
   // Seconds that closing a connection may spend sending what is still queued for its peer.
   float getNetworkCloseTimeout() const { return network_close_timeout; }
+  std::string getDisplay() const { return display; }
 
 private:
   Config() = default;
@@ -69,6 +75,7 @@ private:
   void applyWindowStyle(const std::string &value);
   void applySceneGraph(const std::string &value);
   void applyPathEstimate(const std::string &value);
+  void applyDisplay(const std::string &value);
 
   std::string config;
   int window_horizontal_pixels = 1024;
@@ -95,6 +102,7 @@ private:
   std::string path_estimate = PATH_ESTIMATE_EUCLIDEAN;
   float network_idle_timeout = 0;
   float network_close_timeout = 1;
+  std::string display = DISPLAY_WINDOW;
 };
 
 } // namespace tq

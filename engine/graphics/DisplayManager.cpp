@@ -1,53 +1,12 @@
 #include "graphics/DisplayManager.h"
 
-#include <cmath>
-#include <limits>
-#include <malloc.h>
 #include <new>
-#include <utility>
-
-// The X server is reached directly once, before SFML does.
-#include <X11/Xlib.h>
 
 #include "core/Config.h"
 #include "core/LogManager.h"
 #include "world/geometry.h"
 
 namespace tq {
-
-namespace {
-
-const int WINDOW_BITS_PER_PIXEL = 32;
-// Freed heap the allocator keeps instead of handing it back to the system.
-const int KEPT_FREE_HEAP = 64 * 1024 * 1024;
-
-// A connection to the X server held while SFML opens its own: SFML aborts the process when it
-// cannot reach the server, and a server whose only client leaves may reset and refuse the next.
-class ServerConnection {
-public:
-  ServerConnection() : p_display(XOpenDisplay(nullptr)) {}
-  ~ServerConnection() {
-    if (p_display)
-      XCloseDisplay(p_display);
-  }
-  ServerConnection(const ServerConnection &) = delete;
-  ServerConnection &operator=(const ServerConnection &) = delete;
-  bool isOpen() const { return p_display != nullptr; }
-
-private:
-  ::Display *p_display;
-};
-
-// The font's character size: the product truncated toward zero, and 0 for a product that is no
-// size at all (negative, or infinite from a window of zero cells).
-unsigned int characterSize(float product) {
-  if (!std::isfinite(product) || product < 0 ||
-      product > static_cast<float>(std::numeric_limits<int>::max()))
-    return 0;
-  return static_cast<unsigned int>(product);
-}
-
-} // namespace
 
 DisplayManager::DisplayManager()
     : window_horizontal_pixels(0), window_vertical_pixels(0), window_horizontal_chars(0),
@@ -78,7 +37,7 @@ int DisplayManager::startUp() {
   if (config.getHeadless()) {
     log_manager.writeLog(1,
                          "DisplayManager::startUp(): not doing graphics since in headless mode.");
-  } else if (openWindow() != 0 || prepareCharacter() != 0) {
+  } else if (openScreen() != 0) {
     return -1;
   }
 
@@ -87,82 +46,25 @@ int DisplayManager::startUp() {
   return 0;
 }
 
-int DisplayManager::openWindow() {
-  LogManager &log_manager = LogManager::getInstance();
-  const Config &config = Config::getInstance();
-  ServerConnection server;
-  if (!server.isOpen()) {
-    log_manager.writeLog("DisplayManager::startUp(): Unable to allocate window!");
-    return -1;
+int DisplayManager::openScreen() {
+  Screen *p_chosen = &window_screen;
+  if (Config::getInstance().getDisplay() == DISPLAY_TERMINAL) {
+    if (!p_terminal)
+      p_terminal.reset(new (std::nothrow) TerminalScreen());
+    p_chosen = p_terminal.get();
   }
-
-  // The graphics driver allocates and frees large buffers for every frame it draws. By default
-  // the allocator hands the top of the heap back to the system after each frame and takes it
-  // again in the next, which costs ten times the page faults of keeping it (the title alone:
-  // about 100,000 faults in ten seconds against 10,000).
-  mallopt(M_TRIM_THRESHOLD, KEPT_FREE_HEAP);
-
-  sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-  log_manager.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
-                       static_cast<int>(desktop.width), static_cast<int>(desktop.height));
-
-  sf::VideoMode mode(static_cast<unsigned int>(window_horizontal_pixels),
-                     static_cast<unsigned int>(window_vertical_pixels), WINDOW_BITS_PER_PIXEL);
-  p_window.reset(new (std::nothrow) sf::RenderWindow(
-      mode, sf::String(config.getWindowTitle(), std::locale()),
-      static_cast<sf::Uint32>(config.getWindowStyle()), sf::ContextSettings()));
-  if (!p_window || !p_window->isOpen()) {
-    p_window.reset();
-    log_manager.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+  if (!p_chosen || p_chosen->open() != 0)
     return -1;
-  }
-  p_window->setMouseCursorVisible(config.getShowMouse());
-  p_window->setVerticalSyncEnabled(true);
-
-  std::string font_file = config.getFontFile();
-  if (!font.loadFromFile(font_file)) {
-    log_manager.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.",
-                         font_file.c_str());
-    return -1;
-  }
-  return 0;
-}
-
-int DisplayManager::prepareCharacter() {
-  LogManager &log_manager = LogManager::getInstance();
-  const Config &config = Config::getInstance();
-  p_rectangle.reset(new (std::nothrow) sf::RectangleShape(sf::Vector2f(charWidth(), charHeight())));
-  if (!p_rectangle) {
-    log_manager.writeLog("DisplayManager::startUp(): Unable to allocate rectangle.");
-    return -1;
-  }
-  p_text.reset(new (std::nothrow) sf::Text());
-  if (!p_text) {
-    log_manager.writeLog("DisplayManager::startUp(): Unable to allocate text.");
-    return -1;
-  }
-
-  p_text->setFont(font);
-  p_text->setStyle(sf::Text::Bold);
-  float smaller_side = charWidth() < charHeight() ? charWidth() : charHeight();
-  p_text->setCharacterSize(characterSize(config.getFontScale() * smaller_side));
-  window_background_color = colorToSFML(static_cast<Color>(config.getWindowBackgroundColor()));
-  p_rectangle->setFillColor(window_background_color);
-  // The cell's background sits a tenth of a cell left and a fifth of a cell below its corner,
-  // where the font's glyphs actually fall.
-  p_rectangle->setPosition(-charWidth() / 10, charHeight() / 5);
-  cells.setTemplates(*p_rectangle, *p_text, charWidth());
+  p_screen = p_chosen;
   return 0;
 }
 
 void DisplayManager::shutDown() {
-  if (p_window) {
-    p_window->close();
-    p_window.reset();
-  }
-  cells.clear();
-  p_text.reset();
-  p_rectangle.reset();
+  // A screen whose opening failed half-way is closed too.
+  window_screen.close();
+  if (p_terminal)
+    p_terminal->close();
+  p_screen = nullptr;
   Manager::shutDown();
   LogManager::getInstance().writeLog(1, "DisplayManager::shutDown(): successfully stopped.");
 }
@@ -184,7 +86,7 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char red, unsigne
     LogManager::getInstance().writeLog("%s not started!", getType().c_str());
     return -1;
   }
-  if (!p_window)
+  if (!p_screen)
     return -1;
 
   Vector view = worldToView(world_pos);
@@ -193,7 +95,7 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char red, unsigne
                                      "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",
                                      view.getX(), view.getY(), pixel.getX(), pixel.getY());
 
-  cells.add(CharacterCell{sf::Vector2f(pixel.getX(), pixel.getY()),
+  p_screen->drawCell(CharacterCell{sf::Vector2f(pixel.getX(), pixel.getY()),
                           sf::String(ch, std::locale())[0], sf::Color(red, green, blue, 255)});
   return 0;
 }
@@ -224,19 +126,9 @@ int DisplayManager::swapBuffers() {
     LogManager::getInstance().writeLog("%s not started!", getType().c_str());
     return -1;
   }
-  if (!p_window)
+  if (!p_screen)
     return -1;
-  // What was drawn during the previous step is shown before the buffer is cleared for this one.
-  cells.draw(*p_window);
-  p_window->display();
-  p_window->clear(window_background_color);
-  return 0;
-}
-
-sf::RenderWindow *DisplayManager::getWindow() {
-  if (p_window)
-    cells.draw(*p_window);
-  return p_window.get();
+  return p_screen->present();
 }
 
 void colorToRGB(Color color, unsigned char &red, unsigned char &green, unsigned char &blue) {

@@ -1,7 +1,7 @@
 #pragma once
-// The desktop window drawn as a grid of coloured character cells. Owns the window, the font, the
-// rectangle and text that every cell copies, and the batch of cells queued for the window since it
-// was last drawn into; headless, it owns no window at all.
+// The game drawn as a grid of coloured character cells on a screen: the desktop window, or the
+// text terminal the game was started in when the configured display is the terminal. Owns both
+// screens and draws on the one chosen at start-up; headless, it draws on none.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +11,9 @@
 #include "core/Manager.h"
 #include "graphics/CellBatch.h"
 #include "graphics/Color.h"
+#include "graphics/Screen.h"
+#include "graphics/TerminalScreen.h"
+#include "graphics/WindowScreen.h"
 #include "world/Vector.h"
 
 namespace tq {
@@ -28,18 +31,18 @@ public:
   DisplayManager &operator=(const DisplayManager &) = delete;
   ~DisplayManager() override;
 
-  // Opens the window and loads the font, or only takes the cell geometry when headless.
+  // Opens the configured screen, or only takes the cell geometry when headless.
   int startUp() override;
   void shutDown() override;
 
   // Draws one character at a world position: its background cell, then the character itself.
-  // The cell is queued and reaches the window, in call order, with the next swap or the next
-  // call of getWindow. -1 when not started, headless or without a window.
+  // The cell is queued and reaches the screen, in call order, with the next swap (or, in the
+  // window, the next call of getWindow). -1 when not started, headless or without a screen.
   int drawCh(Vector world_pos, char ch, Color color);
   int drawCh(Vector world_pos, char ch, unsigned char red, unsigned char green, unsigned char blue);
   // Draws a string along one row, left-justified, centred or right-justified on the position.
   int drawString(Vector world_pos, std::string str, Justification just, Color color);
-  // Shows the frame drawn since the last call, then clears the window to the background colour.
+  // Shows the frame drawn since the last call, then starts an empty one in the background colour.
   int swapBuffers();
 
   // The window size in characters (0 before start-up).
@@ -48,31 +51,32 @@ public:
   // The window size in pixels (0 before start-up).
   int getHorizontalPixels() const { return window_horizontal_pixels; }
   int getVerticalPixels() const { return window_vertical_pixels; }
-  // Null when headless or not started. The cells queued so far are drawn into the window first,
-  // so that whatever the caller draws or reads comes after them.
-  sf::RenderWindow *getWindow();
+  // Null when headless, not started or drawing in the terminal. The cells queued so far are drawn
+  // into the window first, so that whatever the caller draws or reads comes after them.
+  sf::RenderWindow *getWindow() { return window_screen.getWindow(); }
+  // The terminal being drawn in, or null.
+  TerminalScreen *getTerminal() { return p_screen == p_terminal.get() ? p_terminal.get() : nullptr; }
   // The font every character is drawn with, and the horizontal scale that keeps its glyphs whole
   // inside their cells (1 when they fit as they are).
-  const sf::Font &getFont() const { return font; }
-  float getGlyphScale() const { return cells.getGlyphScale(); }
-  // The cells drawn since the window was last drawn into, in call order.
-  const std::vector<CharacterCell> &getQueuedCells() const { return cells.getCells(); }
+  const sf::Font &getFont() const { return window_screen.getFont(); }
+  float getGlyphScale() const { return window_screen.getGlyphScale(); }
+  // The cells drawn since the screen was last drawn on, in call order.
+  const std::vector<CharacterCell> &getQueuedCells() const {
+    return p_screen ? p_screen->getQueuedCells() : window_screen.getQueuedCells();
+  }
 
 private:
   DisplayManager();
-  int openWindow();
-  int prepareCharacter();
+  int openScreen();
 
-  sf::Font font;
-  std::unique_ptr<sf::RenderWindow> p_window;
   int window_horizontal_pixels;
   int window_vertical_pixels;
   int window_horizontal_chars;
   int window_vertical_chars;
-  std::unique_ptr<sf::RectangleShape> p_rectangle;
-  sf::Color window_background_color;
-  std::unique_ptr<sf::Text> p_text;
-  CellBatch cells;
+  WindowScreen window_screen;
+  std::unique_ptr<TerminalScreen> p_terminal;
+  // The screen drawn on: null before start-up, when headless and after shut-down.
+  Screen *p_screen = nullptr;
 };
 
 // The channels of a colour; CUSTOM and unsupported values leave the outputs untouched.

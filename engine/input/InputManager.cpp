@@ -50,6 +50,12 @@ int InputManager::prepareWindow() {
                          "DisplayManager must be started first.");
     return -1;
   }
+  const TerminalScreen *p_terminal = display_manager.getTerminal();
+  if (p_terminal) {
+    terminal_input.open(*p_terminal);
+    log_manager.writeLog(2, "InputManager::startUp(): Reading the terminal's keys and mouse.");
+    return 0;
+  }
   sf::RenderWindow *p_window = display_manager.getWindow();
   if (!p_window) {
     log_manager.writeLog("InputManager::startUp(): Warning - DisplayManager unexpectedly "
@@ -69,6 +75,7 @@ void InputManager::shutDown() {
     window_input.close(*p_window);
     log_manager.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
   }
+  terminal_input.close();
   Manager::shutDown();
   log_manager.writeLog(5, "InputManager::shutDown(): successfully stopped.");
 }
@@ -79,7 +86,8 @@ void InputManager::getInput() {
   if (!p_step_source) {
     if (Config::getInstance().getHeadless())
       return;
-    p_step_source = &window_input;
+    p_step_source = terminal_input.isOpen() ? static_cast<InputSource *>(&terminal_input)
+                                            : &window_input;
   }
   p_step_source->collect(step_events);
   for (size_t i = 0; i < step_events.size(); i++) {

@@ -1,6 +1,7 @@
 #pragma once
 // Turns the step's keyboard and mouse activity into engine events once per game step. The
-// events come from an input source: the DisplayManager's window unless another is set.
+// events come from an input source: the DisplayManager's window, or the terminal it draws in,
+// unless another is set.
 // Sends to objects registered for keyboard or mouse.
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/Manager.h"
 #include "input/InputEvent.h"
 #include "input/InputSource.h"
+#include "input/TerminalInput.h"
 #include "input/WindowInput.h"
 
 namespace tq {
@@ -31,8 +33,8 @@ public:
   // Collects the step's events from the source and sends them; a close event sets game over.
   void getInput();
 
-  // Takes the step's input from p_source instead of the window (borrowed; nullptr gives the
-  // window back). A source set here is asked even when headless.
+  // Takes the step's input from p_source instead of the display's (borrowed; nullptr gives the
+  // display's back). A source set here is asked even when headless.
   void setSource(InputSource *p_source);
   InputSource *getSource() const;
   // The events sent in the last getInput(), in the order they were sent.
@@ -48,6 +50,7 @@ private:
   void send(const InputEvent &event);
 
   WindowInput window_input;
+  TerminalInput terminal_input;
   InputSource *p_source = nullptr;
   std::vector<InputEvent> step_events;
 };

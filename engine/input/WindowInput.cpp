@@ -119,6 +119,16 @@ Keyboard::Key WindowInput::engineKey(sf::Keyboard::Key code) {
   return toEngineKey(code);
 }
 
+const std::vector<Keyboard::Key> &WindowInput::heldKeys() {
+  static const std::vector<Keyboard::Key> keys = [] {
+    std::vector<Keyboard::Key> engine_keys;
+    for (sf::Keyboard::Key code : HELD_KEYS)
+      engine_keys.push_back(toEngineKey(code));
+    return engine_keys;
+  }();
+  return keys;
+}
+
 void WindowInput::collect(std::vector<InputEvent> &events) {
   sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
   if (!p_window) {

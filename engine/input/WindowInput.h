@@ -21,6 +21,8 @@ public:
 
   // The engine key for an SFML key code; keys without one of their own get SFML's code + 97.
   static Keyboard::Key engineKey(sf::Keyboard::Key code);
+  // The engine keys that report being held, in the order their held events are sent.
+  static const std::vector<Keyboard::Key> &heldKeys();
 
 private:
   // False when the window was closed, which ends this step's input.

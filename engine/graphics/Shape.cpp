@@ -33,6 +33,11 @@ sf::CircleShape &figure() {
   return circle_shape;
 }
 
+// The characters that stand for the figures in the terminal, by shape type.
+const char CIRCLE_CHARACTER = 'o';
+const char SQUARE_CHARACTER = '#';
+const char TRIANGLE_CHARACTER = '^';
+
 std::size_t circlePointCount(float size) {
   if (!(size >= MIN_CIRCLE_POINTS))
     return MIN_CIRCLE_POINTS;
@@ -70,7 +75,16 @@ void Shape::setColor(unsigned char red, unsigned char green, unsigned char blue)
 }
 
 void Shape::draw(Vector world_pos) {
-  sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
+  DisplayManager &display_manager = DisplayManager::getInstance();
+  sf::RenderWindow *p_window = display_manager.getWindow();
+  if (!p_window && display_manager.getTerminal()) {
+    if (color != CUSTOM)
+      colorToRGB(color, r, g, b);
+    sf::CircleShape &shape = figure();
+    if (configure(shape, spacesToPixels(worldToView(world_pos))) == 0)
+      drawCharacters(shape);
+    return;
+  }
   if (!p_window) {
     LogManager::getInstance().writeLog(5, "Shape::draw(): DisplayManager window not defined.");
     return;
@@ -85,6 +99,35 @@ void Shape::draw(Vector world_pos) {
   LogManager::getInstance().writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", pixel.getX(),
                                      pixel.getY());
   p_window->draw(shape);
+}
+
+// Every cell whose centre the figure's bounds hold gets the figure's character; a figure smaller
+// than a cell gets the cell that holds its centre.
+void Shape::drawCharacters(const sf::CircleShape &shape) const {
+  if (opacity == 0)
+    return;
+  const char character =
+      type == SQUARE ? SQUARE_CHARACTER : type == TRIANGLE ? TRIANGLE_CHARACTER : CIRCLE_CHARACTER;
+  DisplayManager &display_manager = DisplayManager::getInstance();
+  const sf::FloatRect bounds = shape.getGlobalBounds();
+  const float width = charWidth();
+  const float height = charHeight();
+  const int first_column = static_cast<int>(std::ceil(bounds.left / width - 0.5f));
+  const int last_column = static_cast<int>(std::floor((bounds.left + bounds.width) / width - 0.5f));
+  const int first_row = static_cast<int>(std::ceil(bounds.top / height - 0.5f));
+  const int last_row = static_cast<int>(std::floor((bounds.top + bounds.height) / height - 0.5f));
+  if (first_column > last_column || first_row > last_row) {
+    const Vector centre((bounds.left + bounds.width / 2) / width,
+                        (bounds.top + bounds.height / 2) / height);
+    display_manager.drawCh(viewToWorld(Vector(std::floor(centre.getX()), std::floor(centre.getY()))),
+                           character, r, g, b);
+    return;
+  }
+  for (int row = first_row; row <= last_row; row++)
+    for (int column = first_column; column <= last_column; column++)
+      display_manager.drawCh(
+          viewToWorld(Vector(static_cast<float>(column), static_cast<float>(row))), character, r,
+          g, b);
 }
 
 int Shape::configure(sf::CircleShape &shape, Vector pixel) const {

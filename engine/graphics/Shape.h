@@ -32,13 +32,16 @@ public:
   void setOpacity(unsigned char new_opacity) { opacity = new_opacity; }
   unsigned char getOpacity() const { return opacity; }
 
-  // Draws the figure for an object standing at the world position; nothing without a window.
+  // Draws the figure for an object standing at the world position; nothing without a screen. In
+  // the terminal the figure is approximated by a character in each cell it covers.
   void draw(Vector world_pos);
   // Sets the figure's points, size, rotation, position and fill for an object whose view cell has
   // its top-left corner at the pixel. -1, with the figure untouched, for an undefined shape.
   int configure(sf::CircleShape &shape, Vector pixel) const;
 
 private:
+  void drawCharacters(const sf::CircleShape &shape) const;
+
   Color color;
   unsigned char r;
   unsigned char g;

@@ -405,7 +405,7 @@ void TerminalInput::expireHolds(std::vector<InputEvent> &events) {
     return;
   const long long timeout = getHoldTimeout();
   for (auto hold = holds.begin(); hold != holds.end();) {
-    if (now - hold->second.last_seen <= timeout) {
+    if (now - hold->second.last_seen < timeout) {
       ++hold;
       continue;
     }

@@ -1,0 +1,106 @@
+// Dungeon as its own main plays it, for the tests that play it in a terminal. SIGUSR1 ends the
+// game at the end of a step and shows that step's frame, whose queued cells and the hero's place
+// go to the file TQ_FRAME_FILE names; the program then waits for SIGUSR2 before it stops. With
+// TQ_CRASH_STEP set it reads through a null pointer in that step, as a crashing game would.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Dungeon.h"
+#include "Hero.h"
+#include "Title.h"
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+#include "globals.h"
+#include "graphics/DisplayManager.h"
+#include "input/InputManager.h"
+#include "input/TerminalInput.h"
+#include "resources.h"
+
+namespace {
+
+volatile sig_atomic_t freeze_requested = 0;
+volatile sig_atomic_t release_requested = 0;
+
+void onFreeze(int) {
+  freeze_requested = 1;
+}
+
+void onRelease(int) {
+  release_requested = 1;
+}
+
+// The terminal's input, ended by a freeze request as if the window closed.
+class TestInput : public tq::InputSource {
+public:
+  explicit TestInput(int new_crash_step) : crash_step(new_crash_step) {}
+  void open(const tq::TerminalScreen &screen) { terminal.open(screen); }
+
+  void collect(std::vector<tq::InputEvent> &events) override {
+    if (tq::GameManager::getInstance().getStepCount() == crash_step) {
+      volatile int *p_nothing = nullptr;
+      *p_nothing = 1;
+    }
+    if (freeze_requested) {
+      events.push_back(tq::InputEvent::close());
+      return;
+    }
+    terminal.collect(events);
+  }
+
+private:
+  tq::TerminalInput terminal;
+  int crash_step;
+};
+
+void writeFrame(const char *path) {
+  const std::string partial = std::string(path) + ".partial";
+  std::ofstream file(partial);
+  if (hero)
+    file << "hero " << hero->getPosition().getX() << " " << hero->getPosition().getY() << "\n";
+  for (const tq::CharacterCell &cell : tq::DisplayManager::getInstance().getQueuedCells())
+    file << "cell " << cell.pixel.x << " " << cell.pixel.y << " " << cell.codepoint << " "
+         << int(cell.color.r) << " " << int(cell.color.g) << " " << int(cell.color.b) << "\n";
+  file.close();
+  std::rename(partial.c_str(), path);
+}
+
+} // namespace
+
+int main(int, char **) {
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  std::signal(SIGUSR1, onFreeze);
+  std::signal(SIGUSR2, onRelease);
+  const char *crash_step = std::getenv("TQ_CRASH_STEP");
+  TestInput input(crash_step ? std::atoi(crash_step) : -1);
+  if (const char *pid_file = std::getenv("TQ_PID_FILE"))
+    std::ofstream(pid_file) << getpid() << "\n";
+
+  tq::GameManager &game_manager = tq::GameManager::getInstance();
+  if (game_manager.startUp() == 0) {
+    if (const tq::TerminalScreen *p_terminal = tq::DisplayManager::getInstance().getTerminal()) {
+      input.open(*p_terminal);
+      tq::InputManager::getInstance().setSource(&input);
+    }
+    tq::LogManager::getInstance().setFlush(false);
+    loadResources();
+    new Title();
+    game_manager.run();
+    if (freeze_requested) {
+      const char *frame_file = std::getenv("TQ_FRAME_FILE");
+      if (frame_file)
+        writeFrame(frame_file);
+      tq::DisplayManager::getInstance().swapBuffers();
+      while (!release_requested)
+        pause();
+    }
+  }
+  game_manager.shutDown();
+  delete dungeon;
+  return 0;
+}

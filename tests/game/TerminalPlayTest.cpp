@@ -132,6 +132,13 @@ protected:
 
   // Ends the game at the end of a step and reads the cells of the frame it then shows.
   bool freeze(std::vector<tq::CharacterCell> &cells, std::vector<float> &hero) {
+    std::vector<float> right;
+    return freeze(cells, hero, right);
+  }
+  // The same, with the steps of the first and last Right, the steps it was held and the hero's
+  // x when it first came.
+  bool freeze(std::vector<tq::CharacterCell> &cells, std::vector<float> &hero,
+              std::vector<float> &right) {
     if (kill(gamePid(), SIGUSR1) != 0)
       return false;
     for (int waited = 0; waited < 10000 && !std::filesystem::exists(dir.file("frame"));
@@ -143,6 +150,9 @@ protected:
       if (kind == "hero") {
         hero.assign(2, 0);
         file >> hero[0] >> hero[1];
+      } else if (kind == "right") {
+        right.assign(4, 0);
+        file >> right[0] >> right[1] >> right[2] >> right[3];
       } else {
         tq::CharacterCell cell;
         int r, g, b;
@@ -246,6 +256,37 @@ TEST_F(TerminalGame, RoomAfterKeysShowsItsCells) {
   EXPECT_EQ(shown.firstDifference(testing_support::screenOfCells(frame_cells, COLUMNS, ROWS,
                                                                  CELL_WIDTH, CELL_HEIGHT)),
             "");
+  release();
+  expectRestored(pane);
+}
+
+TEST_F(TerminalGame, HeldRightMovesTheHeroAsFarAsHoldingItInTheWindow) {
+  TmuxPane pane(COLUMNS, ROWS);
+  pane.typeLine(gameCommand("COLORTERM=truecolor"));
+  ASSERT_TRUE(pane.waitForText("Press any key", 20000)) << pane.text();
+  pane.sendKeys("Space");
+  ASSERT_TRUE(pane.waitForText("Health", 10000)) << pane.text();
+  testing_support::pause(500);
+  // A second of repeats, as a terminal sends for a held key.
+  for (int repeat = 0; repeat < 30; repeat++) {
+    pane.sendKeys("Right");
+    testing_support::pause(33);
+  }
+  testing_support::pause(1000);
+
+  std::vector<tq::CharacterCell> cells;
+  std::vector<float> hero;
+  std::vector<float> right;
+  ASSERT_TRUE(freeze(cells, hero, right));
+  ASSERT_EQ(right.size(), 4u);
+  ASSERT_EQ(hero.size(), 2u);
+  // The window holds the key from the step of its press to the step of its release, which comes
+  // before the next repeat would: the steps from the first Right to the last.
+  const float window_steps = right[1] - right[0] + 1;
+  const float hero_speed = 0.5f;
+  EXPECT_GT(window_steps, 20);
+  EXPECT_NEAR(right[2] * hero_speed, window_steps * hero_speed, 1.0f);
+  EXPECT_NEAR(hero[0] - right[3], window_steps * hero_speed, 1.0f);
   release();
   expectRestored(pane);
 }

@@ -1,7 +1,9 @@
 // Dungeon as its own main plays it, for the tests that play it in a terminal. SIGUSR1 ends the
 // game at the end of a step and shows that step's frame, whose queued cells and the hero's place
-// go to the file TQ_FRAME_FILE names; the program then waits for SIGUSR2 before it stops. With
-// TQ_CRASH_STEP set it reads through a null pointer in that step, as a crashing game would.
+// go to the file TQ_FRAME_FILE names, with the steps in which Right arrived from the terminal,
+// the steps it was held and where the hero stood when it first came; the program then waits for
+// SIGUSR2 before it stops. With TQ_CRASH_STEP set it reads through a null pointer in that step,
+// as a crashing game would.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "globals.h"
 #include "graphics/DisplayManager.h"
 #include "input/InputManager.h"
+#include "graphics/TerminalScreen.h"
 #include "input/TerminalInput.h"
 #include "resources.h"
 
@@ -35,14 +38,19 @@ void onRelease(int) {
   release_requested = 1;
 }
 
-// The terminal's input, ended by a freeze request as if the window closed.
+// The terminal's input, ended by a freeze request as if the window closed, and watched for the
+// Right key.
 class TestInput : public tq::InputSource {
 public:
   explicit TestInput(int new_crash_step) : crash_step(new_crash_step) {}
-  void open(const tq::TerminalScreen &screen) { terminal.open(screen); }
+  void open(const tq::TerminalScreen &screen) {
+    terminal.open(screen);
+    descriptor = screen.getInputDescriptor();
+  }
 
   void collect(std::vector<tq::InputEvent> &events) override {
-    if (tq::GameManager::getInstance().getStepCount() == crash_step) {
+    const int step = tq::GameManager::getInstance().getStepCount();
+    if (step == crash_step) {
       volatile int *p_nothing = nullptr;
       *p_nothing = 1;
     }
@@ -50,17 +58,46 @@ public:
       events.push_back(tq::InputEvent::close());
       return;
     }
-    terminal.collect(events);
+    const std::string bytes = readBytes();
+    if (bytes.find("\x1b[C") != std::string::npos || bytes.find("\x1bOC") != std::string::npos) {
+      if (first_right < 0) {
+        first_right = step;
+        hero_start_x = hero ? hero->getPosition().getX() : 0;
+      }
+      last_right = step;
+    }
+    const size_t first_new = events.size();
+    terminal.collectBytes(bytes, events);
+    for (size_t i = first_new; i < events.size(); i++)
+      if (events[i].key == tq::Keyboard::RIGHT_ARROW && events[i].key_action == tq::KEY_DOWN)
+        right_held_steps++;
   }
 
+  int first_right = -1;
+  int last_right = -1;
+  int right_held_steps = 0;
+  float hero_start_x = 0;
+
 private:
+  std::string readBytes() {
+    std::string bytes;
+    char chunk[4096];
+    ssize_t got;
+    while (descriptor >= 0 && (got = read(descriptor, chunk, sizeof chunk)) > 0)
+      bytes.append(chunk, static_cast<size_t>(got));
+    return bytes;
+  }
+
   tq::TerminalInput terminal;
+  int descriptor = -1;
   int crash_step;
 };
 
-void writeFrame(const char *path) {
+void writeFrame(const char *path, const TestInput &input) {
   const std::string partial = std::string(path) + ".partial";
   std::ofstream file(partial);
+  file << "right " << input.first_right << " " << input.last_right << " "
+       << input.right_held_steps << " " << input.hero_start_x << "\n";
   if (hero)
     file << "hero " << hero->getPosition().getX() << " " << hero->getPosition().getY() << "\n";
   for (const tq::CharacterCell &cell : tq::DisplayManager::getInstance().getQueuedCells())
@@ -94,7 +131,7 @@ int main(int, char **) {
     if (freeze_requested) {
       const char *frame_file = std::getenv("TQ_FRAME_FILE");
       if (frame_file)
-        writeFrame(frame_file);
+        writeFrame(frame_file, input);
       tq::DisplayManager::getInstance().swapBuffers();
       while (!release_requested)
         pause();

@@ -19,12 +19,13 @@ namespace {
 const char ESC = '\x1b';
 const char CTRL_C = '\x03';
 const long long MILLISECOND = 1000;
-// X's own repeat interval (25 repeats a second) until the terminal's is measured.
-const long long DEFAULT_REPEAT_INTERVAL = 40 * MILLISECOND;
+// X's own repeat interval (25 repeats a second) and the default step until they are measured.
+const long long DEFAULT_REPEAT_GAP = 40 * MILLISECOND;
+const long long DEFAULT_STEP_PERIOD = 33 * MILLISECOND;
 // Gaps outside this range are not repeats: several in one read, or the delay before repeating.
 const long long SHORTEST_REPEAT = 5 * MILLISECOND;
 const long long LONGEST_REPEAT = 150 * MILLISECOND;
-// A key is let go when two repeats in a row failed to come, but never sooner than this.
+// A key is never let go sooner than this after its last press or repeat.
 const long long SHORTEST_HOLD = 50 * MILLISECOND;
 
 // The kitty keyboard protocol's codes for keys without a character of their own.
@@ -177,7 +178,9 @@ bool isControlSequenceFinal(char c) {
 TerminalInput::TerminalInput() : TerminalInput(clockMicroseconds) {}
 
 TerminalInput::TerminalInput(TimeSource new_time_source)
-    : time_source(std::move(new_time_source)), repeat_interval(DEFAULT_REPEAT_INTERVAL) {}
+    : time_source(std::move(new_time_source)), step_period(DEFAULT_STEP_PERIOD) {
+  repeat_gaps.fill(DEFAULT_REPEAT_GAP);
+}
 
 void TerminalInput::open(const TerminalScreen &screen) {
   close();
@@ -192,8 +195,11 @@ void TerminalInput::close() {
   close_requested = false;
 }
 
+// Repeats are seen only when a step reads them, so a gap can look up to a step longer than the
+// terminal made it; the longest recent gap covers that, and half a step more covers jitter.
 long long TerminalInput::getHoldTimeout() const {
-  return std::max(2 * repeat_interval, SHORTEST_HOLD);
+  const long long longest_gap = *std::max_element(repeat_gaps.begin(), repeat_gaps.end());
+  return std::max(longest_gap + step_period / 2, SHORTEST_HOLD);
 }
 
 void TerminalInput::collect(std::vector<InputEvent> &events) {
@@ -223,6 +229,9 @@ std::string TerminalInput::readTerminal() {
 
 void TerminalInput::collectBytes(const std::string &bytes, std::vector<InputEvent> &events) {
   now = time_source();
+  if (last_collect >= 0 && now > last_collect)
+    step_period = now - last_collect;
+  last_collect = now;
   if (TerminalSession::takeCloseSignal() != 0)
     close_requested = true;
   const std::string input = pending + bytes;
@@ -392,10 +401,12 @@ void TerminalInput::arrive(int key, Arrival arrival, std::vector<InputEvent> &ev
     events.push_back(InputEvent::keyboard(engine_key, KEY_PRESSED));
     return;
   }
-  // A repeat: the gap to the one before measures the terminal's repeat interval.
+  // A repeat: the gap to the one before measures how far apart the repeats come.
   const long long gap = now - hold->second.last_seen;
-  if (gap >= SHORTEST_REPEAT && gap <= LONGEST_REPEAT)
-    repeat_interval = (3 * repeat_interval + gap) / 4;
+  if (gap >= SHORTEST_REPEAT && gap <= LONGEST_REPEAT) {
+    repeat_gaps[next_gap] = gap;
+    next_gap = (next_gap + 1) % repeat_gaps.size();
+  }
   hold->second.last_seen = now;
 }
 

@@ -4,6 +4,7 @@
 // held from its press until its repeats stop, that is until no repeat came for twice the
 // terminal's repeat interval, measured as the repeats arrive. The mouse comes in SGR reports.
 // Borrows the terminal screen, which holds the terminal and knows where the view sits in it.
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -62,8 +63,12 @@ private:
   bool close_requested = false;
   bool releases_reported = false;
   std::map<int, Hold> holds;
-  // The terminal's measured repeat interval, in microseconds.
-  long long repeat_interval;
+  // The last gaps between a key's repeats, as the steps saw them, and the time between steps;
+  // in microseconds.
+  std::array<long long, 8> repeat_gaps;
+  size_t next_gap = 0;
+  long long step_period;
+  long long last_collect = -1;
   bool buttons_down[3] = {false, false, false};
   float pointer_x = 0;
   float pointer_y = 0;

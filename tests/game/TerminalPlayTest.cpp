@@ -77,7 +77,7 @@ public:
     output(tmux + "send-keys Enter 2>&1");
   }
   void sendKeys(const std::string &keys) { output(tmux + "send-keys " + keys + " 2>&1"); }
-  std::string text() { return output(tmux + "capture-pane -p 2>&1"); }
+  std::string text() { return output(tmux + "capture-pane -p -J 2>&1"); }
   std::string colouredText() { return output(tmux + "capture-pane -p -e 2>&1"); }
   // A tmux format of the pane, such as "#{alternate_on}".
   std::string format(const std::string &name) {
@@ -267,8 +267,10 @@ TEST_F(TerminalGame, HeldRightMovesTheHeroAsFarAsHoldingItInTheWindow) {
   pane.sendKeys("Space");
   ASSERT_TRUE(pane.waitForText("Health", 10000)) << pane.text();
   testing_support::pause(500);
-  // A second of repeats, as a terminal sends for a held key.
-  for (int repeat = 0; repeat < 30; repeat++) {
+  const int repeats = 30;
+  // Thirty repeats, as a terminal sends them for a held key (at whatever pace this machine lets
+  // the test send them).
+  for (int repeat = 0; repeat < repeats; repeat++) {
     pane.sendKeys("Right");
     testing_support::pause(33);
   }
@@ -281,12 +283,16 @@ TEST_F(TerminalGame, HeldRightMovesTheHeroAsFarAsHoldingItInTheWindow) {
   ASSERT_EQ(right.size(), 4u);
   ASSERT_EQ(hero.size(), 2u);
   // The window holds the key from the step of its press to the step of its release, which comes
-  // before the next repeat would: the steps from the first Right to the last.
-  const float window_steps = right[1] - right[0] + 1;
+  // after the last repeat and before the next would have: half a repeat gap later on average.
+  const float repeat_gap = (right[1] - right[0]) / (repeats - 1);
+  const float window_steps = right[1] - right[0] + 1 + repeat_gap / 2;
   const float hero_speed = 0.5f;
   EXPECT_GT(window_steps, 20);
-  EXPECT_NEAR(right[2] * hero_speed, window_steps * hero_speed, 1.0f);
-  EXPECT_NEAR(hero[0] - right[3], window_steps * hero_speed, 1.0f);
+  EXPECT_NEAR(right[2] * hero_speed, window_steps * hero_speed, 1.0f)
+      << "Right from step " << right[0] << " to " << right[1] << ", held " << right[2] << " steps";
+  // Walls and monsters may stop the hero sooner, never later.
+  EXPECT_GT(hero[0] - right[3], 1.0f);
+  EXPECT_LE(hero[0] - right[3], right[2] * hero_speed);
   release();
   expectRestored(pane);
 }

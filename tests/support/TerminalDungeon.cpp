@@ -2,9 +2,10 @@
 // game at the end of a step and shows that step's frame, whose queued cells and the hero's place
 // go to the file TQ_FRAME_FILE names, with the steps in which Right arrived from the terminal,
 // the steps it was held and where the hero stood when it first came; the program then waits for
-// SIGUSR2 before it stops. With TQ_CRASH_STEP set it reads through a null pointer in that step,
+// SIGUSR2 before it stops. With TQ_CRASH_STEP set it writes through a bad pointer in that step,
 // as a crashing game would.
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -51,8 +52,9 @@ public:
   void collect(std::vector<tq::InputEvent> &events) override {
     const int step = tq::GameManager::getInstance().getStepCount();
     if (step == crash_step) {
-      volatile int *p_nothing = nullptr;
-      *p_nothing = 1;
+      // Not null, which the undefined-behaviour check would catch first, but as unmapped.
+      volatile int *p_nowhere = reinterpret_cast<volatile int *>(std::uintptr_t{16});
+      *p_nowhere = 1;
     }
     if (freeze_requested) {
       events.push_back(tq::InputEvent::close());

@@ -79,9 +79,17 @@ class TerminalScreenTest : public ::testing::Test {
 protected:
   void SetUp() override {
     tq::Config::getInstance().loadConfig("headless:true,");
+    ASSERT_EQ(tq::LogManager::getInstance().startUp(), 0);
+    tq::LogManager::getInstance().setFlush(true);
     ASSERT_EQ(tq::DisplayManager::getInstance().startUp(), 0);
   }
-  void TearDown() override { tq::DisplayManager::getInstance().shutDown(); }
+  void TearDown() override {
+    tq::DisplayManager::getInstance().shutDown();
+    tq::LogManager::getInstance().shutDown();
+  }
+
+  testing_support::TempDir dir;
+  ScopedEnv log{"TARQUEL_LOG", dir.file("test.log")};
 
   static tq::CharacterCell cell(int column, int row, char character, sf::Color color) {
     return tq::CharacterCell{sf::Vector2f(column * 12.8f, row * 32.0f),
@@ -209,9 +217,11 @@ TEST_F(TerminalScreenTest, TerminalsItCannotUseAreRefusedWithAMessageAndLeftAlon
   };
   const Case cases[] = {
       {"too narrow", 79, 24, "xterm-256color", "truecolor",
-       "the terminal is 79 x 24 characters and the game needs 80 x 24"},
+       "the terminal is 79 x 24 characters and the game needs 80 x 24; make it larger and start "
+       "again"},
       {"too low", 120, 23, "xterm-256color", "truecolor",
-       "the terminal is 120 x 23 characters and the game needs 80 x 24"},
+       "the terminal is 120 x 23 characters and the game needs 80 x 24; make it larger and start "
+       "again"},
       {"no colour", 80, 24, "vt100", "", "the terminal 'vt100' shows no colours"},
       {"no cursor placement", 80, 24, "dumb", "truecolor",
        "the terminal 'dumb' cannot place characters on the screen"},
@@ -229,6 +239,10 @@ TEST_F(TerminalScreenTest, TerminalsItCannotUseAreRefusedWithAMessageAndLeftAlon
     const std::string said = tq::captureStandardError([&] { result = screen.open(); });
     EXPECT_EQ(result, -1);
     EXPECT_EQ(said, "Tarquel cannot draw in this terminal: " + std::string(c.message) + ".\n");
+    EXPECT_NE(testing_support::readFile(dir.file("test.log"))
+                  .find("DisplayManager::startUp(): Unable to use the terminal: " +
+                        std::string(c.message) + "."),
+              std::string::npos);
     EXPECT_TRUE(sameModes(pty.modes(), before));
     EXPECT_EQ(pty.read(), "");
     EXPECT_EQ(screen.present(), -1);

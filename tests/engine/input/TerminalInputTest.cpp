@@ -111,8 +111,9 @@ TEST(TerminalInput, KeyRepeatingEveryStepIsHeldOneStepLongerThanInTheWindow) {
   for (int i = 0; i < 5; i++)
     steps.push_back(terminal.step());
 
-  // The repeats measured a 33 ms interval: the key goes when two of them failed to come.
-  EXPECT_EQ(terminal.input.getHoldTimeout(), 66000);
+  // Repeats seen every 33 ms: the key goes at the first step without one that is not merely late,
+  // 50 ms after the last.
+  EXPECT_EQ(terminal.input.getHoldTimeout(), 50000);
   std::vector<std::vector<InputEvent>> expected = windowHold(tq::Keyboard::RIGHT_ARROW, 11);
   while (expected.size() < steps.size())
     expected.emplace_back();

@@ -1,12 +1,14 @@
 // Dungeon played in a real terminal (a tmux pane): what the pane shows against the cells the
 // game queued, held keys against the window's, and a terminal given back as it was however the
 // game ends.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -77,6 +79,20 @@ public:
     output(tmux + "send-keys Enter 2>&1");
   }
   void sendKeys(const std::string &keys) { output(tmux + "send-keys " + keys + " 2>&1"); }
+  // A key sent `repeats` times, `gap_ms` apart, through one control-mode client: as steadily as a
+  // terminal repeats a held key.
+  void repeatKey(const std::string &key, int repeats, int gap_ms) {
+    FILE *control = popen((tmux + "-C attach > /dev/null 2>&1").c_str(), "w");
+    if (!control)
+      return;
+    const auto start = std::chrono::steady_clock::now();
+    for (int repeat = 0; repeat < repeats; repeat++) {
+      std::this_thread::sleep_until(start + std::chrono::milliseconds(repeat * gap_ms));
+      std::fprintf(control, "send-keys %s\n", key.c_str());
+      std::fflush(control);
+    }
+    pclose(control);
+  }
   std::string text() { return output(tmux + "capture-pane -p -J 2>&1"); }
   std::string colouredText() { return output(tmux + "capture-pane -p -e 2>&1"); }
   // A tmux format of the pane, such as "#{alternate_on}".
@@ -268,12 +284,8 @@ TEST_F(TerminalGame, HeldRightMovesTheHeroAsFarAsHoldingItInTheWindow) {
   ASSERT_TRUE(pane.waitForText("Health", 10000)) << pane.text();
   testing_support::pause(500);
   const int repeats = 30;
-  // Thirty repeats, as a terminal sends them for a held key (at whatever pace this machine lets
-  // the test send them).
-  for (int repeat = 0; repeat < repeats; repeat++) {
-    pane.sendKeys("Right");
-    testing_support::pause(33);
-  }
+  // Thirty repeats, as a terminal sends them for a held key.
+  pane.repeatKey("Right", repeats, 33);
   testing_support::pause(1000);
 
   std::vector<tq::CharacterCell> cells;

@@ -241,7 +241,6 @@ void Config::printOut() {
   log_manager.writeLog(1, "  Path estimate: %s", path_estimate.c_str());
   log_manager.writeLog(1, "  Network idle timeout: %g", network_idle_timeout);
   log_manager.writeLog(1, "  Network close timeout: %g", network_close_timeout);
-  log_manager.writeLog(1, "  Display: %s", display.c_str());
   log_manager.writeLog(1, "%s", dashes);
 }
 

@@ -261,6 +261,28 @@ TEST(Config, PathEstimateIsEuclideanOrOctile) {
   EXPECT_EQ(config.getPathEstimate(), "euclidean");
 }
 
+TEST(Config, DisplayIsWindowOrTerminalAndTheEnvironmentOverridesTheFile) {
+  tq::Config &config = tq::Config::getInstance();
+  tq::LogManager::getInstance().setLogTimeString(false);
+  EXPECT_EQ(config.getDisplay(), "window");
+  config.loadConfig("display:terminal,");
+  EXPECT_EQ(config.getDisplay(), "terminal");
+  CaptureStderr();
+  config.loadConfig("display:tty,");
+  EXPECT_EQ(GetCapturedStderr(), "   0 loadConfig(): Unsupported display 'tty'\n");
+  EXPECT_EQ(config.getDisplay(), "terminal");
+  {
+    ScopedEnv display_variable("TARQUEL_DISPLAY", "window");
+    config.loadConfig("display:terminal,");
+    EXPECT_EQ(config.getDisplay(), "window");
+  }
+  // Without a file at all, the environment still chooses.
+  ScopedEnv config_variable("TARQUEL_CONFIG", "/nonexistent-tarquel-dir/tq-config.txt");
+  ScopedEnv display_variable("TARQUEL_DISPLAY", "terminal");
+  config.loadConfig("");
+  EXPECT_EQ(config.getDisplay(), "terminal");
+}
+
 TEST(Config, GivenTextIsUsedInsteadOfTheFile) {
   ScopedEnv config_variable("TARQUEL_CONFIG", "/nonexistent-tarquel-dir/tq-config.txt");
   tq::Config &config = tq::Config::getInstance();

@@ -46,7 +46,8 @@ protected:
   void SetUp() override {
     world_test::WorldTest::SetUp();
     ASSERT_EQ(tq::PathManager::getInstance().startUp(), 0);
-    tq::PathManager::getInstance().setTimeSource(tq::clockMicroseconds);
+    // Searches are budgeted on the thread's own clock, which a busy machine cannot run down.
+    tq::PathManager::getInstance().setTimeSource(testing_support::threadMicroseconds);
     setWorldSize(10, 10);
   }
 

@@ -55,6 +55,10 @@ void writeFile(const std::string &path, const std::string &text);
 // run again under the other kind; empty when the variable is not set.
 std::string sceneGraphEntry();
 
+// Microseconds of processor time the calling thread has used: the loop's own work, without the
+// time a busy machine hands to other processes. A loop that counts overruns reads this clock.
+long long threadMicroseconds();
+
 // Sets an environment variable for the lifetime of the object, then restores it.
 class ScopedEnv {
 public:

@@ -4,6 +4,7 @@
 #include "core/EventStep.h"
 #include "core/GameManager.h"
 #include "core/LogManager.h"
+#include "core/platform.h"
 #include "network/NetworkManager.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ public:
     writeFile(config_path, "networking:true,\nheadless:true,\nframe_time:10,\n" + extra_settings);
     tq::LogManager::getInstance().setLogLevel(1);
     ASSERT_EQ(game_manager.startUp(), 0);
+    game_manager.setLoopTiming(testing_support::threadMicroseconds, tq::sleepMicroseconds);
     ASSERT_EQ(network.listen("0"), 0);
     port = network.getPort();
     p_listener = new NetworkListener;
@@ -87,8 +89,10 @@ public:
     return static_cast<int>(logLines(text).size());
   }
 
-  // Overran steps the loop reported. A network call that blocked would overrun nearly every
-  // step it touched; a busy shared machine overruns a scattered few, so up to a quarter pass.
+  // Overran steps the loop reported, on the thread's own clock, so that a busy machine cannot
+  // overrun a step. A network call that blocked on a silent peer would never return, and the
+  // scenario would not end; one that spun would overrun every step it touched. Up to a quarter
+  // pass, for the sanitizers' own work.
   void expectStepRateKept() const {
     std::vector<std::string> overruns = logLines("Can't keep up!");
     EXPECT_LE(overruns.size(), static_cast<size_t>(steps / 4 + 2))

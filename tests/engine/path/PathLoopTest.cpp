@@ -2,7 +2,6 @@
 // time the loop gives it, and a search that runs while the loop keeps its frame rate.
 #include <gtest/gtest.h>
 
-#include <ctime>
 
 #include <random>
 #include <string>
@@ -23,6 +22,7 @@
 using namespace tq;
 using testing_support::readFile;
 using testing_support::splitLines;
+using testing_support::threadMicroseconds;
 using world_test::Probe;
 
 namespace {
@@ -113,14 +113,6 @@ TEST_F(PathLoopTest, PathPhaseGetsNinetyFivePercentOfWhatTheStepLeaves) {
   EXPECT_NE(log.find("   1 PathManager::cycle(): cycle time 31 exceeded.\n"), std::string::npos);
 }
 
-// Microseconds of processor time this thread has used: the loop's own work, without the time a
-// busy machine hands to other processes.
-long long threadMicroseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return now.tv_sec * 1000000LL + now.tv_nsec / 1000;
-}
-
 // A walker crosses a walled room round a wall that spans most of its height: one path event, the
 // walk to the goal, and no step whose work outlasts its frame. The loop sleeps for real but
 // counts the thread's own time, so that a loaded machine cannot make a step look overrun.
@@ -182,9 +174,9 @@ TEST_F(PathLoopTest, FiftySearchersInALargeMazeAllArriveWhileEveryStepKeepsItsFr
     goals.push_back(anyCorridor());
   }
   int sleeps = 0;
-  game.setLoopTiming(threadMicroseconds, [&sleeps](int milliseconds) {
+  game.setLoopTiming(threadMicroseconds, [&sleeps](std::chrono::microseconds duration) {
     sleeps++;
-    sleepMilliseconds(milliseconds);
+    sleepMicroseconds(duration);
   });
   auto *p_caller = new Probe(Vector(0, 0), SPECTRAL);
   ASSERT_EQ(p_caller->registerInterest(STEP_EVENT), 0);

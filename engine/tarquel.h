@@ -55,6 +55,11 @@
 #include "input/InputManager.h"
 #include "input/InputSource.h"
 #include "input/TerminalInput.h"
+#include "input/RecordReplay.h"
+#include "input/Recorder.h"
+#include "input/ReplayInput.h"
+#include "input/recording.h"
+#include "input/worldState.h"
 
 #include "audio/Music.h"
 #include "audio/Sound.h"

@@ -145,6 +145,10 @@ void Config::applyEntries() {
   applyFloat(match("", "network_idle_timeout"), network_idle_timeout);
   applyFloat(match("", "network_close_timeout"), network_close_timeout);
   applyDisplay(match("", "display"));
+  applyString(match("", "record_file"), record_file);
+  applyString(match("", "replay_file"), replay_file);
+  applyFloat(match("", "replay_speed"), replay_speed);
+  applyInt(match("", "digest_interval"), digest_interval);
 }
 
 void Config::applyFrameTime(const std::string &value) {
@@ -241,6 +245,10 @@ void Config::printOut() {
   log_manager.writeLog(1, "  Path estimate: %s", path_estimate.c_str());
   log_manager.writeLog(1, "  Network idle timeout: %g", network_idle_timeout);
   log_manager.writeLog(1, "  Network close timeout: %g", network_close_timeout);
+  log_manager.writeLog(1, "  Record file: %s", record_file.c_str());
+  log_manager.writeLog(1, "  Replay file: %s", replay_file.c_str());
+  log_manager.writeLog(1, "  Replay speed: %g", static_cast<double>(replay_speed));
+  log_manager.writeLog(1, "  Digest interval: %d", digest_interval);
   log_manager.writeLog(1, "%s", dashes);
 }
 

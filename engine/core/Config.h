@@ -63,6 +63,12 @@ public:
   // Seconds that closing a connection may spend sending what is still queued for its peer.
   float getNetworkCloseTimeout() const { return network_close_timeout; }
   std::string getDisplay() const { return display; }
+  // Recording and replaying a run: the files (empty for none), how fast a replay runs (1 real
+  // time, 0 without sleeping) and how many steps apart the world's digests are.
+  std::string getRecordFile() const { return record_file; }
+  std::string getReplayFile() const { return replay_file; }
+  float getReplaySpeed() const { return replay_speed; }
+  int getDigestInterval() const { return digest_interval; }
 
 private:
   Config() = default;
@@ -103,6 +109,10 @@ private:
   float network_idle_timeout = 0;
   float network_close_timeout = 1;
   std::string display = DISPLAY_WINDOW;
+  std::string record_file;
+  std::string replay_file;
+  float replay_speed = 1.0f;
+  int digest_interval = 30;
 };
 
 } // namespace tq

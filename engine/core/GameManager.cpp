@@ -132,7 +132,15 @@ int GameManager::startUp() {
   world_manager.setView(window);
   world_manager.setViewSlack(Vector(1.0f / 3, 1.0f / 3));
 
-  seedRandom(config.getRandomSeed());
+  if (record_replay.load() != 0) {
+    log_manager.writeLog("Error starting record and replay!");
+    return -1;
+  }
+  const int seed = seedRandom(record_replay.chooseSeed(config.getRandomSeed()));
+  if (record_replay.begin(seed) != 0) {
+    log_manager.writeLog("Error starting record and replay!");
+    return -1;
+  }
   if (requestTimerResolution(1) == TIMER_RESOLUTION_REFUSED)
     log_manager.writeLog(
         1, "GameManager()::startUp(): Warning!  timeBeginPeriod() cannot accept 1 msec.");
@@ -144,7 +152,7 @@ int GameManager::startUp() {
 }
 
 // 0 seeds from the clock, -1 keeps the generator as the game seeded it, anything else is the seed.
-void GameManager::seedRandom(int random_seed) {
+int GameManager::seedRandom(int random_seed) {
   int seed = random_seed;
   if (seed == 0) {
     seed = static_cast<int>(std::time(nullptr));
@@ -153,6 +161,7 @@ void GameManager::seedRandom(int random_seed) {
     std::srand(static_cast<unsigned int>(seed));
   }
   LogManager::getInstance().writeLog(10, "GameManager()::startUp(): seed is %d", seed);
+  return seed;
 }
 
 void GameManager::shutDown() {
@@ -162,6 +171,7 @@ void GameManager::shutDown() {
     log_manager.writeLog(
         1, "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
 
+  record_replay.end();
   // The services stop in reverse start order: path, world, resource, network (only when
   // networking is configured), input, display.
   PathManager::getInstance().shutDown();
@@ -187,7 +197,7 @@ void GameManager::shutDown() {
 
 void GameManager::run() {
   Clock clock(time_source);
-  FramePacer pacer(frame_time, sleep);
+  FramePacer pacer(frame_time, record_replay.pace(sleep));
   LogManager::getInstance().writeLog(1, "GameManager::run(): starting game loop");
   game_over = false;
   step_count = 0;
@@ -195,6 +205,7 @@ void GameManager::run() {
     clock.delta();
     DisplayManager::getInstance().swapBuffers();
     InputManager::getInstance().getInput();
+    record_replay.afterInput(step_count);
     EventStep step(step_count);
     onEvent(&step);
     if (Config::getInstance().getNetworking())
@@ -202,9 +213,11 @@ void GameManager::run() {
     WorldManager::getInstance().update();
     WorldManager::getInstance().draw();
     PathManager::getInstance().cycle(pathBudget(frame_time, clock, pacer));
+    record_replay.endStep(step_count);
     pacer.sleepOffFrame(clock, step_count);
     step_count++;
   }
+  record_replay.finish(step_count);
   LogManager::getInstance().writeLog(1, "GameManager::run(): end of game loop");
 }
 
@@ -222,6 +235,10 @@ int GameManager::getFrameTime() const {
 
 int GameManager::getStepCount() const {
   return step_count;
+}
+
+bool GameManager::getReplayDiverged() const {
+  return record_replay.getDiverged();
 }
 
 void GameManager::setLoopTiming(TimeSource new_time_source, Sleeper new_sleep) {

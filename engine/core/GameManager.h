@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/FramePacer.h"
 #include "core/Manager.h"
+#include "input/RecordReplay.h"
 
 #include <string>
 
@@ -33,6 +34,8 @@ public:
   int getFrameTime() const;
   // Steps completed since run() began; during a step, that step's number.
   int getStepCount() const;
+  // Whether the run being replayed stopped following its recording.
+  bool getReplayDiverged() const;
 
   // Where the loop reads the time, its path phase included, and how it sleeps: the platform's
   // clock and sleep unless replaced (tests run the loop on a simulated clock this way).
@@ -41,13 +44,15 @@ public:
 private:
   GameManager();
 
-  void seedRandom(int random_seed);
+  // Seeds the generator as random_seed asks; the seed used, -1 when the generator was left alone.
+  int seedRandom(int random_seed);
 
   bool game_over;
   int frame_time;
   int step_count;
   TimeSource time_source;
   Sleeper sleep;
+  RecordReplay record_replay;
 };
 
 } // namespace tq

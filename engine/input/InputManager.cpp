@@ -82,7 +82,7 @@ void InputManager::shutDown() {
 
 void InputManager::getInput() {
   step_events.clear();
-  InputSource *p_step_source = p_source;
+  InputSource *p_step_source = p_override ? p_override : p_source;
   if (!p_step_source) {
     if (Config::getInstance().getHeadless())
       return;
@@ -120,6 +120,10 @@ void InputManager::send(const InputEvent &event) {
 
 void InputManager::setSource(InputSource *p_new_source) {
   p_source = p_new_source;
+}
+
+void InputManager::setOverride(InputSource *p_new_override) {
+  p_override = p_new_override;
 }
 
 InputSource *InputManager::getSource() const {

@@ -37,6 +37,9 @@ public:
   // display's back). A source set here is asked even when headless.
   void setSource(InputSource *p_source);
   InputSource *getSource() const;
+  // A source that takes the place of any other while set (a replay, which must not be displaced
+  // by the game's own source); nullptr ends it. Borrowed.
+  void setOverride(InputSource *p_override);
   // The events sent in the last getInput(), in the order they were sent.
   const std::vector<InputEvent> &getStepEvents() const;
 
@@ -52,6 +55,7 @@ private:
   WindowInput window_input;
   TerminalInput terminal_input;
   InputSource *p_source = nullptr;
+  InputSource *p_override = nullptr;
   std::vector<InputEvent> step_events;
 };
 

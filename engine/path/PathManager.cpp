@@ -73,6 +73,10 @@ int PathManager::removePathFind(PathFind *p_path_find) {
 void PathManager::cycle(int budget) {
   if (path_finds.empty())
     return;
+  if (expansion_budget > 0) {
+    cycleExpansions();
+    return;
+  }
   const int limit = std::max(budget, min_cycle_time);
   const Clock clock(time_source);
   auto elapsed = [&clock] { return clock.split() / 1000; };
@@ -88,6 +92,21 @@ void PathManager::cycle(int budget) {
   }
   if (elapsed() > limit)
     LogManager::getInstance().writeLog(5, "PathManager::cycle(): cycle time %d exceeded.", limit);
+}
+
+// The same passes as the timed cycle, counted in expansions instead of milliseconds.
+void PathManager::cycleExpansions() {
+  int expansions = 0;
+  while (!path_finds.empty() && expansions < expansion_budget) {
+    for (std::size_t i = 0; i < path_finds.size() && expansions < expansion_budget; i++) {
+      cycleSearch(path_finds[i]);
+      expansions++;
+    }
+  }
+}
+
+void PathManager::setExpansionBudget(int expansions) {
+  expansion_budget = expansions > 0 ? expansions : 0;
 }
 
 void PathManager::cycleSearch(PathFind *p_path_find) {

@@ -35,6 +35,10 @@ public:
   // longer; each search that ends sends its object a path event.
   void cycle(int budget);
   int getMinCycleTime() const { return min_cycle_time; }
+  // With a budget above 0, each cycle runs exactly that many expansions whatever the time, so
+  // that a run can be repeated step for step; 0 gives back time slices.
+  void setExpansionBudget(int expansions);
+  int getExpansionBudget() const { return expansion_budget; }
 
   // A node graph for a search over columns x rows cells: one kept from an ended search when
   // there is one (reshaped, at a cost proportional to the world, only if the world's size has
@@ -54,10 +58,12 @@ private:
   PathManager();
 
   void cycleSearch(PathFind *p_path_find);
+  void cycleExpansions();
 
   std::vector<PathFind *> path_finds;
   std::vector<std::unique_ptr<NodeGraph>> idle_graphs;
   int min_cycle_time;
+  int expansion_budget = 0;
   TimeSource time_source;
 };
 

@@ -224,9 +224,11 @@ private:
 int RecordingReader::read(std::FILE *file) {
   std::string line;
   bool complete = true;
+  bool last_complete = true;
   int result = 0;
   while ((result = readLine(file, line, complete)) != 0) {
     line_number++;
+    last_complete = complete;
     if (result < 0)
       return fail("line longer than " + std::to_string(RECORDING_MAX_LINE) + " characters");
     if (!isText(line))
@@ -257,7 +259,7 @@ int RecordingReader::read(std::FILE *file) {
   }
   if (line_number == 0)
     return fail("empty file: not a recording");
-  return finish(complete);
+  return finish(last_complete);
 }
 
 int RecordingReader::readMagic(const std::string &line) {
@@ -344,24 +346,37 @@ int RecordingReader::countItems(std::size_t count) {
 }
 
 int RecordingReader::readStep(const std::vector<std::string> &words) {
-  int step = 0;
-  if (!parseInt(words[0], 0, RECORDING_MAX_STEP, step))
+  // An input script may give one line to a range of steps, FIRST-LAST, as a key held down.
+  const std::size_t dash = recording.is_recording ? std::string::npos : words[0].find('-');
+  int first = 0;
+  int last = 0;
+  const bool valid =
+      dash == std::string::npos
+          ? parseInt(words[0], 0, RECORDING_MAX_STEP, first)
+          : parseInt(words[0].substr(0, dash), 0, RECORDING_MAX_STEP, first) &&
+                parseInt(words[0].substr(dash + 1), 0, RECORDING_MAX_STEP, last);
+  if (!valid)
     return fail("step number '" + words[0] + "' is not a whole number from 0 to " +
                 std::to_string(RECORDING_MAX_STEP));
-  if (step <= last_step)
+  if (dash == std::string::npos)
+    last = first;
+  if (first <= last_step || last < first)
     return fail("step " + words[0] + " does not come after step " + std::to_string(last_step));
-  if (countItems(words.size() - 1) != 0)
-    return -1;
   RecordedStep recorded;
-  recorded.step = step;
   for (std::size_t i = 1; i < words.size(); i++) {
     InputEvent event;
     if (parseEvent(words[i], event) != 0)
       return fail("'" + words[i] + "' is not an input event");
     recorded.events.push_back(event);
   }
-  last_step = step;
-  recording.steps.push_back(std::move(recorded));
+  const std::size_t steps = static_cast<std::size_t>(last - first) + 1;
+  if (countItems(steps * (words.size() > 1 ? words.size() - 1 : 1)) != 0)
+    return -1;
+  for (int step = first; step <= last; step++) {
+    recorded.step = step;
+    recording.steps.push_back(recorded);
+  }
+  last_step = last;
   return 0;
 }
 

@@ -4,6 +4,8 @@
 # the engine, its headers, its CMake and pkg-config files and tq-sprite under PREFIX.
 # Also: `make fuzz` (each fuzz target for FUZZ_SECONDS), `make soak` (a million steps of play) and
 # `make winnable` (the autoplayer on WINNABLE_SEEDS dungeons: win rate, steps, every game not won).
+# `make goldens` remakes the golden recordings from their input scripts; `make replay FILE=...`
+# replays a recording of Dungeon.
 JOBS := $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
@@ -15,7 +17,7 @@ FUZZ_TARGETS ?=
 SOAK_STEPS ?= 1000000
 WINNABLE_SEEDS ?= 200
 
-.PHONY: play test deps build examples install bench fuzz soak winnable clean
+.PHONY: play test deps build examples install bench fuzz soak winnable goldens replay clean
 
 deps:
 	@scripts/install-deps.sh
@@ -59,6 +61,14 @@ soak: deps
 
 winnable: build
 	scripts/winnable.sh $(RELEASE_DIR)/dungeon $(WINNABLE_SEEDS) build/winnable
+
+goldens: deps
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DTQ_SANITIZE=ON -DTQ_BUILD_TESTS=ON
+	cmake --build $(TEST_DIR) -j $(JOBS) --target dungeon pathfinding
+	scripts/regenerate-goldens.sh $(TEST_DIR)
+
+replay: build
+	./$(RELEASE_DIR)/dungeon --replay $(FILE)
 
 clean:
 	rm -rf build

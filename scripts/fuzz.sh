@@ -9,7 +9,8 @@ shift 2
 here=$(cd "$(dirname "$0")/.." && pwd)
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
-  targets=(sprite config match numbers object view_object animation particle path connection)
+  targets=(sprite config match numbers object view_object animation particle path connection
+    recording)
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1

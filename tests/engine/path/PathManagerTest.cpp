@@ -274,4 +274,29 @@ TEST_F(PathManagerTest, EndedSearchesLendTheirNodeGraphsToTheNextOnes) {
   EXPECT_EQ(paths().getIdleNodeGraphCount(), 0);
 }
 
+// A budget of expansions makes a cycle the same whatever the clock says: a clock that has run
+// out before the first search, or one that never moves, give the same expansions, shared in turn
+// from the first search in every cycle (4 and 3 of 7, twice).
+TEST_F(PathManagerTest, ExpansionBudgetRunsExactlyThatManyExpansionsWhateverTheClock) {
+  setWorldSize(96, 40);
+  const long long ticks[] = {0, 100000};
+  for (long long tick : ticks) {
+    SCOPED_TRACE(tick);
+    tickEveryReading(tick);
+    paths().setExpansionBudget(7);
+    PathFind first(placeSearcher(0, 0), Vector(95, 39));
+    PathFind second(placeSearcher(0, 1), Vector(95, 38));
+    ASSERT_EQ(paths().addPathFind(&first), 0);
+    ASSERT_EQ(paths().addPathFind(&second), 0);
+    paths().cycle(0);
+    paths().cycle(1000);
+    paths().removePathFind(&first);
+    paths().removePathFind(&second);
+    EXPECT_EQ(first.getClosedList().size(), 8u);
+    EXPECT_EQ(second.getClosedList().size(), 6u);
+  }
+  paths().setExpansionBudget(0);
+  EXPECT_EQ(paths().getExpansionBudget(), 0);
+}
+
 } // namespace

@@ -130,7 +130,7 @@ int RecordReplay::begin(int seed) {
       path_expansions = recording.header.path_expansions;
     replay_input.reset(new ReplayInput(recording.steps));
     InputManager::getInstance().setOverride(replay_input.get());
-    log_manager.writeLog("Replay: replaying '%s': %zu steps with input, seed %d, %zu digests.",
+    log_manager.writeLog("Replay: replaying '%s': %zu lines of input, seed %d, %zu digests.",
                          replay_file.c_str(), recording.steps.size(), seed,
                          recording.digests.size());
     if (config.getNetworking())

@@ -16,12 +16,10 @@ void ReplayInput::collect(std::vector<InputEvent> &events) {
     return;
   }
   const int step = GameManager::getInstance().getStepCount();
-  while (next < steps.size() && steps[next].step < step)
+  while (next < steps.size() && steps[next].last_step < step)
     next++;
-  if (next < steps.size() && steps[next].step == step) {
+  if (next < steps.size() && steps[next].step <= step)
     events.insert(events.end(), steps[next].events.begin(), steps[next].events.end());
-    next++;
-  }
 }
 
 bool ReplayInput::pollWindowClose() {

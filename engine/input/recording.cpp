@@ -369,13 +369,11 @@ int RecordingReader::readStep(const std::vector<std::string> &words) {
       return fail("'" + words[i] + "' is not an input event");
     recorded.events.push_back(event);
   }
-  const std::size_t steps = static_cast<std::size_t>(last - first) + 1;
-  if (countItems(steps * (words.size() > 1 ? words.size() - 1 : 1)) != 0)
+  if (countItems(words.size()) != 0)
     return -1;
-  for (int step = first; step <= last; step++) {
-    recorded.step = step;
-    recording.steps.push_back(recorded);
-  }
+  recorded.step = first;
+  recorded.last_step = last;
+  recording.steps.push_back(std::move(recorded));
   last_step = last;
   return 0;
 }

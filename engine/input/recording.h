@@ -38,8 +38,10 @@ struct RecordingHeader {
   int window_line = 0;
 };
 
+// The events of one step, or of each step from `step` to `last_step` (an input script's range).
 struct RecordedStep {
   int step = 0;
+  int last_step = 0;
   std::vector<InputEvent> events;
 };
 

@@ -41,14 +41,14 @@ std::string headlessConfig(const TempDir &dir, const std::vector<std::string> &m
   return configWith(dir, "headless-config.txt", replacements);
 }
 
-struct Run {
+struct GameRun {
   int status;
   std::string log;
   std::string errors;
 };
 
 // The game run to its end with `arguments` and the environment set for it.
-Run runGame(const TempDir &dir, const std::vector<std::string> &arguments,
+GameRun runGame(const TempDir &dir, const std::vector<std::string> &arguments,
             const std::string &config, const std::string &name = "game") {
   ChildProgram game(GAME, arguments, TQ_SOURCE_DIR, dir.file(name + ".log"),
                     dir.file(name + ".err"), config);
@@ -92,9 +92,9 @@ TEST(GoldenRecordings, DungeonGamesReplayToTheirRecordedEndings) {
   const std::string config = headlessConfig(dir);
   for (const std::string &file : files) {
     SCOPED_TRACE(file);
-    Run run = runGame(dir, {"--replay", file, "--fast"}, config);
-    EXPECT_EQ(run.status, 0) << run.log;
-    EXPECT_TRUE(contains(run.log, "Replay matched its recording")) << run.log;
+    GameRun result = runGame(dir, {"--replay", file, "--fast"}, config);
+    EXPECT_EQ(result.status, 0) << result.log;
+    EXPECT_TRUE(contains(result.log, "Replay matched its recording")) << result.log;
   }
 }
 
@@ -104,20 +104,20 @@ TEST(Replay, EventMovedByOneStepDivergesAtThatStep) {
   const std::string recording = dir.file("pause.rec");
   {
     ScopedEnv script("TARQUEL_REPLAY", GOLDEN_DIR + "/dungeon-pause.input");
-    Run run = runGame(dir, {"--record", recording}, config, "record");
-    ASSERT_EQ(run.status, 0) << run.log;
+    GameRun result = runGame(dir, {"--record", recording}, config, "record");
+    ASSERT_EQ(result.status, 0) << result.log;
   }
   const std::string text = readFile(recording);
   ASSERT_TRUE(contains(text, "\n10 +SPACE\n"));
   writeFile(dir.file("moved.rec"), editLine(text, "10 +SPACE", "11 +SPACE"));
   // The line is out of order now; the file stays a valid recording all the same.
-  Run run = runGame(dir, {"--replay", dir.file("moved.rec"), "--fast"}, config);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(contains(run.log, "Replay diverged at step 10: recorded digest ")) << run.log;
-  EXPECT_TRUE(contains(run.log, "Replay: object ")) << run.log;
-  EXPECT_FALSE(contains(run.log, "Replay matched")) << run.log;
+  GameRun result = runGame(dir, {"--replay", dir.file("moved.rec"), "--fast"}, config);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(contains(result.log, "Replay diverged at step 10: recorded digest ")) << result.log;
+  EXPECT_TRUE(contains(result.log, "Replay: object ")) << result.log;
+  EXPECT_FALSE(contains(result.log, "Replay matched")) << result.log;
 
-  Run unchanged = runGame(dir, {"--replay", recording, "--fast"}, config, "unchanged");
+  GameRun unchanged = runGame(dir, {"--replay", recording, "--fast"}, config, "unchanged");
   EXPECT_EQ(unchanged.status, 0) << unchanged.log;
 }
 
@@ -148,13 +148,13 @@ TEST(Replay, RecordingsThatCannotBeReplayedAreRefusedBeforeTheGameStarts) {
   for (const RefusedCase &c : cases) {
     SCOPED_TRACE(c.name);
     writeFile(file, c.text);
-    Run run = runGame(dir, {"--replay", file, "--fast"}, headlessConfig(dir, c.config));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(contains(run.log, "Replay: Error! ")) << run.log;
-    EXPECT_TRUE(contains(run.log, c.message)) << run.log;
-    EXPECT_TRUE(contains(run.log, "Replay not started.")) << run.log;
-    EXPECT_FALSE(contains(run.log, "game loop")) << run.log;
-    EXPECT_TRUE(contains(run.errors, "the replay did not start")) << run.errors;
+    GameRun result = runGame(dir, {"--replay", file, "--fast"}, headlessConfig(dir, c.config));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(contains(result.log, "Replay: Error! ")) << result.log;
+    EXPECT_TRUE(contains(result.log, c.message)) << result.log;
+    EXPECT_TRUE(contains(result.log, "Replay not started.")) << result.log;
+    EXPECT_FALSE(contains(result.log, "game loop")) << result.log;
+    EXPECT_TRUE(contains(result.errors, "the replay did not start")) << result.errors;
   }
 }
 
@@ -192,7 +192,7 @@ TEST(Replay, GamePlayedInAWindowReplaysHeadlessIdentically) {
   for (const char *name : {"first", "second"}) {
     SCOPED_TRACE(name);
     ScopedEnv again("TARQUEL_RECORD", dir.file(std::string(name) + ".rec"));
-    Run replay = runGame(dir, {"--replay", recording, "--fast"}, config, name);
+    GameRun replay = runGame(dir, {"--replay", recording, "--fast"}, config, name);
     EXPECT_EQ(replay.status, 0) << replay.log;
     EXPECT_TRUE(contains(replay.log, "Replay matched its recording")) << replay.log;
     // Same input, seed, digests and end: the replay's own recording is the recording.

@@ -29,7 +29,9 @@ const char *const HEADER = "tarquel-recording 1\n"
 const char *const END = "end 100 00000000000000ff\n";
 
 int readText(const std::string &text, Recording &recording, RecordingProblem &problem) {
-  std::FILE *file = fmemopen(const_cast<char *>(text.data()), text.size(), "rb");
+  std::FILE *file = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
   const int result = readRecording(file, "run.rec", recording, problem);
   std::fclose(file);
   return result;
@@ -133,9 +135,12 @@ TEST(RecordingFile, InputScriptRepeatsARangeAndNeedsNoHeader) {
       << describeProblem(problem);
   EXPECT_FALSE(recording.is_recording);
   EXPECT_FALSE(recording.has_seed);
-  ASSERT_EQ(recording.steps.size(), 5u);
-  EXPECT_EQ(recording.steps[3].step, 13);
-  EXPECT_TRUE(recording.steps[3].events[0] == InputEvent::keyboard(Keyboard::RIGHT_ARROW, KEY_DOWN));
+  ASSERT_EQ(recording.steps.size(), 3u);
+  EXPECT_EQ(recording.steps[1].step, 11);
+  EXPECT_EQ(recording.steps[1].last_step, 13);
+  EXPECT_TRUE(recording.steps[1].events[0] == InputEvent::keyboard(Keyboard::RIGHT_ARROW, KEY_DOWN));
+  EXPECT_EQ(recording.steps[2].step, 14);
+  EXPECT_EQ(recording.steps[2].last_step, 14);
   EXPECT_EQ(recording.end_steps, -1);
 }
 
@@ -170,8 +175,8 @@ TEST(RecordingFile, FilesThatAreNotWholeRecordingsAreRefusedWithFileAndLine) {
       {"text after end", header + END + "5 +A\n", 10, "text after the end line"},
       {"long line", header + "5" + std::string(70000, ' ') + "\n", 9, "line longer than 65536"},
       {"script range backwards", "tarquel-input 1\n20-10 +A\n", 2, "does not come after"},
-      {"script range too many events", "tarquel-input 1\n0-999999999 +A\n", 2,
-       "more than 4000000 events"},
+      {"script range beyond the limit", "tarquel-input 1\n0-1000000001 +A\n", 2,
+       "not a whole number"},
   };
   for (const HostileCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,7 +203,7 @@ TEST(RecordingFile, EndlessLineOfEventsIsRefusedInBoundedMemory) {
       const std::size_t past_header = p_source->at - p_source->header.size();
       p_buffer[i] = p_source->at < p_source->header.size() ? p_source->header[p_source->at]
                     : past_header == 0                       ? '5'
-                                                             : " +A"[past_header % 3];
+                                                             : " +A"[(past_header - 1) % 3];
     }
     return static_cast<ssize_t>(size);
   };

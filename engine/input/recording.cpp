@@ -209,7 +209,7 @@ private:
   int readDigest(const std::vector<std::string> &words);
   int readEnd(const std::vector<std::string> &words);
   int countItems(std::size_t count);
-  int finish(bool last_complete);
+  int finish();
 
   Recording &recording;
   RecordingProblem &problem;
@@ -224,17 +224,18 @@ private:
 int RecordingReader::read(std::FILE *file) {
   std::string line;
   bool complete = true;
-  bool last_complete = true;
   int result = 0;
   while ((result = readLine(file, line, complete)) != 0) {
     line_number++;
-    last_complete = complete;
     if (result < 0)
       return fail("line longer than " + std::to_string(RECORDING_MAX_LINE) + " characters");
     if (!isText(line))
       return fail("not text: a recording holds only printable characters");
     if (!line.empty() && line.back() == '\r')
       line.pop_back();
+    // A recording always ends with a newline: a line without one was cut short.
+    if (!complete && recording.is_recording && line_number > 1)
+      return fail("truncated: the last line is incomplete");
     if (line_number == 1) {
       if (readMagic(line) != 0)
         return -1;
@@ -247,7 +248,8 @@ int RecordingReader::read(std::FILE *file) {
     const std::vector<std::string> words = splitWords(line);
     if (words.empty())
       continue;
-    const bool body = (words[0][0] >= '0' && words[0][0] <= '9') || words[0] == "digest" ||
+    const char first = words[0][0];
+    const bool body = (first >= '0' && first <= '9') || first == '-' || words[0] == "digest" ||
                       words[0] == "end";
     if (body && !in_body) {
       if (checkHeaderComplete() != 0)
@@ -259,7 +261,7 @@ int RecordingReader::read(std::FILE *file) {
   }
   if (line_number == 0)
     return fail("empty file: not a recording");
-  return finish(last_complete);
+  return finish();
 }
 
 int RecordingReader::readMagic(const std::string &line) {
@@ -427,9 +429,7 @@ int RecordingReader::readEnd(const std::vector<std::string> &words) {
   return 0;
 }
 
-int RecordingReader::finish(bool last_complete) {
-  if (!last_complete)
-    return fail("truncated: the last line is incomplete");
+int RecordingReader::finish() {
   if (!in_body && checkHeaderComplete() != 0)
     return -1;
   if (recording.is_recording && recording.end_steps < 0)

@@ -209,7 +209,7 @@ TEST(RecordingFile, EndlessLineOfEventsIsRefusedInBoundedMemory) {
   };
   std::FILE *file = fopencookie(&source, "r", functions);
   ASSERT_NE(file, nullptr);
-  const std::size_t heap_before = testing_support::heapInUse();
+  const long long heap_before = static_cast<long long>(testing_support::heapInUse());
   Recording recording;
   RecordingProblem problem;
   EXPECT_EQ(readRecording(file, "endless.rec", recording, problem), -1);
@@ -217,8 +217,9 @@ TEST(RecordingFile, EndlessLineOfEventsIsRefusedInBoundedMemory) {
   EXPECT_EQ(problem.line, 9);
   EXPECT_NE(problem.message.find("line longer than"), std::string::npos);
   EXPECT_LT(source.at, 1u << 20) << "the reader went on reading the line";
-  if (testing_support::heapIsCounted())
-    EXPECT_LT(testing_support::heapInUse() - heap_before, 1u << 20);
+  if (testing_support::heapIsCounted()) {
+    EXPECT_LT(static_cast<long long>(testing_support::heapInUse()) - heap_before, 1 << 20);
+  }
 }
 
 TEST(RecordingFile, MissingFileNamesItsPath) {

@@ -1,6 +1,12 @@
 // What recording adds to a step: the step's input line, and every 30 steps the world's digest.
-// The same world update (a world as full as a room of the game: its walls of blocks and a few
-// monsters on the move) is timed with and without it; the figure that matters is their ratio.
+// The same step (a room of the game, its walls of blocks and a few monsters on the move, updated,
+// drawn and shown in a real window under `make bench`'s X server) is timed with and without it;
+// the figure that matters is their ratio. The world update alone is timed too, as the smallest
+// step a game could have.
+#include "core/Config.h"
+#include "core/LogManager.h"
+#include "graphics/DisplayManager.h"
+#include "graphics/ResourceManager.h"
 #include "input/Recorder.h"
 #include "input/worldState.h"
 #include "world/Object.h"
@@ -34,19 +40,44 @@ public:
   }
 };
 
+// The display and the sprites, once for the whole run; false without an X server.
+bool startWindow() {
+  static const bool started = [] {
+    setenv("TARQUEL_LOG", "/dev/null", 1);
+    tq::Config::getInstance().loadConfig(std::string("font_file:") + TQ_SOURCE_DIR +
+                                         "/tq-font.ttf,");
+    tq::ResourceManager &resources = tq::ResourceManager::getInstance();
+    return tq::LogManager::getInstance().startUp() == 0 &&
+           tq::DisplayManager::getInstance().startUp() == 0 && resources.startUp() == 0 &&
+           resources.loadSprite(std::string(TQ_SOURCE_DIR) + "/sprites/block-spr.txt", "block") ==
+               0 &&
+           resources.loadSprite(std::string(TQ_SOURCE_DIR) + "/sprites/cyclops-spr.txt",
+                                "cyclops") == 0;
+  }();
+  return started;
+}
+
+void placeBlock(int x, int y) {
+  tq::Object *p_block = new tq::Object;
+  p_block->setSprite("block");
+  p_block->setPosition(tq::Vector(static_cast<float>(x), static_cast<float>(y)));
+}
+
 void buildRoom() {
   tq::WorldManager &world = tq::WorldManager::getInstance();
   world.startUp();
   world.setBoundary(tq::Box(tq::Vector(0, 0), ROOM_WIDTH, ROOM_HEIGHT));
+  world.setView(tq::Box(tq::Vector(0, 0), 80, 24));
   for (int x = 0; x < ROOM_WIDTH; x++)
     for (int y : {0, ROOM_HEIGHT - 1})
-      (new tq::Object)->setPosition(tq::Vector(static_cast<float>(x), static_cast<float>(y)));
+      placeBlock(x, y);
   for (int y = 1; y < ROOM_HEIGHT - 1; y++)
     for (int x : {0, ROOM_WIDTH - 1})
-      (new tq::Object)->setPosition(tq::Vector(static_cast<float>(x), static_cast<float>(y)));
+      placeBlock(x, y);
   std::srand(1);
   for (int i = 0; i < MOVERS; i++) {
     Mover *p_o = new Mover;
+    p_o->setSprite("cyclops");
     p_o->setPosition(tq::Vector(static_cast<float>(10 + 9 * i), static_cast<float>(5 + 3 * i)));
     p_o->setVelocity(tq::Vector(0.5f - static_cast<float>(std::rand() % 100) / 100.0f, 0.25f));
   }
@@ -68,36 +99,57 @@ tq::RecordingHeader benchHeader() {
 const std::vector<tq::InputEvent> STEP_EVENTS = {
     tq::InputEvent::keyboard(tq::Keyboard::RIGHT_ARROW, tq::KEY_DOWN)};
 
-void stepWork(benchmark::State &state) {
-  buildRoom();
+// One step: the world moves, is drawn and shown.
+void step(bool draw) {
   tq::WorldManager &world = tq::WorldManager::getInstance();
-  for (auto _ : state)
-    world.update();
-  world.shutDown();
+  world.update();
+  if (draw) {
+    world.draw();
+    tq::DisplayManager::getInstance().swapBuffers();
+  }
 }
 
-void stepWorkRecorded(benchmark::State &state) {
+void stepWork(benchmark::State &state, bool draw) {
+  if (draw && !startWindow()) {
+    state.SkipWithError("no window");
+    return;
+  }
   buildRoom();
-  tq::WorldManager &world = tq::WorldManager::getInstance();
+  for (auto _ : state)
+    step(draw);
+  tq::WorldManager::getInstance().shutDown();
+}
+
+void stepWorkRecorded(benchmark::State &state, bool draw) {
+  if (draw && !startWindow()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  buildRoom();
   const std::string path = "/tmp/tq-bench-" + std::to_string(getpid()) + ".rec";
   tq::Recorder recorder;
   recorder.open(path, benchHeader());
-  int step = 0;
+  int step_count = 0;
   for (auto _ : state) {
-    world.update();
-    recorder.recordStep(step, STEP_EVENTS);
-    if (step % DIGEST_INTERVAL == 0)
-      recorder.recordDigest(step, tq::takeWorldDigest());
-    step++;
+    step(draw);
+    recorder.recordStep(step_count, STEP_EVENTS);
+    if (step_count % DIGEST_INTERVAL == 0)
+      recorder.recordDigest(step_count, tq::takeWorldDigest());
+    step_count++;
   }
-  state.counters["bytes_per_step"] =
-      static_cast<double>(recorder.getBytes()) / static_cast<double>(step > 0 ? step : 1);
+  state.counters["bytes_per_step"] = static_cast<double>(recorder.getBytes()) /
+                                     static_cast<double>(step_count > 0 ? step_count : 1);
   recorder.close();
   std::remove(path.c_str());
-  world.shutDown();
+  tq::WorldManager::getInstance().shutDown();
 }
 
-BENCHMARK(stepWork)->Unit(benchmark::kMicrosecond)->Iterations(30000);
-BENCHMARK(stepWorkRecorded)->Unit(benchmark::kMicrosecond)->Iterations(30000);
+// Each pair runs side by side, so that the machine's load falls on both alike.
+BENCHMARK_CAPTURE(stepWork, drawn, true)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK_CAPTURE(stepWorkRecorded, drawn, true)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK_CAPTURE(stepWork, update_only, false)->Unit(benchmark::kMicrosecond)->Iterations(30000);
+BENCHMARK_CAPTURE(stepWorkRecorded, update_only, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(30000);
 
 } // namespace

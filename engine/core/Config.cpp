@@ -245,10 +245,6 @@ void Config::printOut() {
   log_manager.writeLog(1, "  Path estimate: %s", path_estimate.c_str());
   log_manager.writeLog(1, "  Network idle timeout: %g", network_idle_timeout);
   log_manager.writeLog(1, "  Network close timeout: %g", network_close_timeout);
-  log_manager.writeLog(1, "  Record file: %s", record_file.c_str());
-  log_manager.writeLog(1, "  Replay file: %s", replay_file.c_str());
-  log_manager.writeLog(1, "  Replay speed: %g", static_cast<double>(replay_speed));
-  log_manager.writeLog(1, "  Digest interval: %d", digest_interval);
   log_manager.writeLog(1, "%s", dashes);
 }
 

@@ -1,5 +1,6 @@
 #include "input/RecordReplay.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,7 +46,8 @@ std::string configDigest() {
       ",networking:" + (config.getNetworking() ? "true" : "false") +
       ",grid_width:" + std::to_string(config.getGridWidth()) +
       ",grid_height:" + std::to_string(config.getGridHeight()) +
-      ",scene_graph:" + config.getSceneGraph() + ",";
+      ",scene_graph:" + config.getSceneGraph() + ",path_estimate:" + config.getPathEstimate() +
+      ",";
   std::map<int, std::uint32_t> characters;
   for (std::size_t i = 0; i < text.size(); i++)
     characters[static_cast<int>(i)] = static_cast<unsigned char>(text[i]);
@@ -104,7 +106,7 @@ int RecordReplay::checkRecording() const {
     problem.line = header.config_line;
     problem.message = "recorded under another configuration (digest " + header.config_digest +
                       ", this one " + configDigest() +
-                      "): networking, grid_width, grid_height and scene_graph must match";
+                      "): networking, grid_width, grid_height, scene_graph and path_estimate must match";
   } else {
     return 0;
   }
@@ -169,10 +171,11 @@ Sleeper RecordReplay::pace(Sleeper sleep) const {
   if (!isReplaying() || replay_speed == 1.0f)
     return sleep;
   if (replay_speed <= 0.0f)
-    return [](int) {};
+    return [](std::chrono::microseconds) {};
   const float speed = replay_speed;
-  return [sleep, speed](int milliseconds) {
-    sleep(static_cast<int>(static_cast<float>(milliseconds) / speed));
+  return [sleep, speed](std::chrono::microseconds duration) {
+    sleep(std::chrono::microseconds(
+        static_cast<long long>(static_cast<float>(duration.count()) / speed)));
   };
 }
 

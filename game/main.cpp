@@ -13,6 +13,7 @@
 #include "autoplay.h"
 #include "core/GameManager.h"
 #include "core/LogManager.h"
+#include "graphics/ResourceManager.h"
 #include "globals.h"
 #include "input/RecordReplay.h"
 #include "resources.h"
@@ -56,6 +57,13 @@ int autoplay(int argc, char **argv) {
   return runAutoplay(options);
 }
 
+// Sprites, sounds or music that did not load; each failure is in the log with its reason.
+int missingResources() {
+  const tq::ResourceManager &resource_manager = tq::ResourceManager::getInstance();
+  return resource_manager.getFailedSpriteCount() + resource_manager.getFailedSoundCount() +
+         resource_manager.getFailedMusicCount();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -77,10 +85,18 @@ int main(int argc, char **argv) {
   } else {
     tq::LogManager::getInstance().setFlush(false);
     loadResources();
-    new Title();
-    game_manager.run();
-    if (game_manager.getReplayDiverged())
+    // Without its pictures and sounds the game would run invisible and silent.
+    if (missingResources() > 0) {
+      tq::writeError("Dungeon: %d of the game's sprites, sounds and music did not load (see the "
+                     "log); run it from the folder that holds sprites/ and sounds/.",
+                     missingResources());
       status = 1;
+    } else {
+      new Title();
+      game_manager.run();
+      if (game_manager.getReplayDiverged())
+        status = 1;
+    }
   }
   game_manager.shutDown();
   delete dungeon;

@@ -4,7 +4,9 @@
 #include "core/LogManager.h"
 #include "core/utility.h"
 
+#include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +59,13 @@ const char *boolText(bool value) {
   return value ? "true" : "false";
 }
 
+void warnWrongKind(const char *getter, const std::string &key, const std::string &value,
+                   const char *kind, const std::string &fallback) {
+  LogManager::getInstance().writeLog("Config::%s(): Warning! '%s' is '%s', not %s; using %s.",
+                                     getter, printable(key).c_str(), printable(value).c_str(),
+                                     kind, fallback.c_str());
+}
+
 } // namespace
 
 Config &Config::getInstance() {
@@ -68,16 +77,19 @@ std::string Config::readConfig() {
   LogManager &log_manager = LogManager::getInstance();
   const char *from_environment = std::getenv(CONFIG_ENVIRONMENT_VARIABLE);
   std::string filename = from_environment ? from_environment : CONFIG_FILENAME;
+  read_error.clear();
   std::error_code error;
   // A folder opens like a file here and reads as empty; say so rather than use the defaults
   // without a word.
-  if (std::filesystem::is_directory(filename, error)) {
-    log_manager.writeLog("Config::readConfig(): Error! '%s' is a directory, not a file.",
-                         printable(filename).c_str());
-    return "";
-  }
+  if (std::filesystem::is_directory(filename, error))
+    return failToRead("Config::readConfig(): Error! '" + printable(filename) +
+                      "' is a directory, not a file.");
   std::ifstream file(filename);
   if (!file) {
+    // No file is an ordinary choice; a file there that cannot be read is not.
+    if (std::filesystem::exists(filename, error))
+      return failToRead("Config::readConfig(): Error! Cannot read Tarquel configuration file '" +
+                        printable(filename) + "'.");
     log_manager.writeLog(1, "Config::readConfig(): Cannot open Tarquel configuration file '%s'.",
                          printable(filename).c_str());
     return "";
@@ -87,13 +99,10 @@ std::string Config::readConfig() {
   int line_number = 0;
   for (LineRead read = readLine(file, line); read != LineRead::END; read = readLine(file, line)) {
     line_number++;
-    if (read == LineRead::TOO_LONG) {
-      log_manager.writeLog(
-          "Config::readConfig(): Error! Line %d of '%s' is longer than %zu characters.  File "
-          "ignored.",
-          line_number, printable(filename).c_str(), MAX_LINE_LENGTH);
-      return "";
-    }
+    if (read == LineRead::TOO_LONG)
+      return failToRead("Config::readConfig(): Error! Line " + toString(line_number) + " of '" +
+                        printable(filename) + "' is longer than " +
+                        std::to_string(MAX_LINE_LENGTH) + " characters.  File ignored.");
     if (!line.empty() && line.back() == '\r')
       line.pop_back();
     // Only a mark in the first column makes a comment.
@@ -104,9 +113,18 @@ std::string Config::readConfig() {
   return joined;
 }
 
+// The defaults stay; the reason is kept for the log, which has no file yet.
+std::string Config::failToRead(const std::string &reason) {
+  read_error = reason;
+  LogManager::getInstance().writeLog("%s", reason.c_str());
+  return "";
+}
+
 void Config::loadConfig(std::string text) {
   if (text.empty())
     text = readConfig();
+  else
+    read_error.clear();
   config = text;
   // With nothing to parse every setting keeps its value; parsing an empty text would leave
   // whatever list was parsed last in place for the look-ups.
@@ -246,6 +264,52 @@ void Config::printOut() {
   log_manager.writeLog(1, "  Network idle timeout: %g", network_idle_timeout);
   log_manager.writeLog(1, "  Network close timeout: %g", network_close_timeout);
   log_manager.writeLog(1, "%s", dashes);
+}
+
+std::string Config::getString(std::string key, std::string fallback) const {
+  // An empty text would look the key up in whatever list was parsed last.
+  if (config.empty() || key.empty())
+    return fallback;
+  std::string value = match(config, key);
+  return value.empty() ? fallback : value;
+}
+
+int Config::getInt(std::string key, int fallback) const {
+  const std::string value = getString(key, "");
+  if (value.empty())
+    return fallback;
+  char *p_end = nullptr;
+  errno = 0;
+  const long number = std::strtol(value.c_str(), &p_end, 10);
+  if (*p_end != '\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX) {
+    warnWrongKind("getInt", key, value, "a whole number", toString(fallback));
+    return fallback;
+  }
+  return static_cast<int>(number);
+}
+
+float Config::getFloat(std::string key, float fallback) const {
+  const std::string value = getString(key, "");
+  if (value.empty())
+    return fallback;
+  char *p_end = nullptr;
+  const float number = std::strtof(value.c_str(), &p_end);
+  if (*p_end != '\0' || !std::isfinite(number)) {
+    warnWrongKind("getFloat", key, value, "a number", toString(fallback));
+    return fallback;
+  }
+  return number;
+}
+
+bool Config::getBool(std::string key, bool fallback) const {
+  const std::string value = getString(key, "");
+  if (value == "true")
+    return true;
+  if (value == "false")
+    return false;
+  if (!value.empty())
+    warnWrongKind("getBool", key, value, "true or false", boolText(fallback));
+  return fallback;
 }
 
 } // namespace tq

@@ -38,6 +38,8 @@ public:
   std::string readConfig();
   // Writes every setting to the log at level 1.
   void printOut();
+  // Why the last configuration file that exists could not be read, or empty.
+  std::string getReadError() const { return read_error; }
 
   int getWindowHorizontalPixels() const { return window_horizontal_pixels; }
   int getWindowVerticalPixels() const { return window_vertical_pixels; }
@@ -70,11 +72,28 @@ public:
   float getReplaySpeed() const { return replay_speed; }
   int getDigestInterval() const { return digest_interval; }
 
+  // A game's own settings, read from the same file as the engine's: the value of key, or
+  // fallback when the key is absent or has an empty value. A value of the wrong kind is logged
+  // and gives fallback. Keys the engine does not know are kept for these getters. Like every
+  // value, a game's value loses its blanks and ends at the next comma or colon.
+  //   best_score_file:best.txt,   ->  getString("best_score_file", "scores.txt") is "best.txt"
+  //   ghosts:4,                   ->  getInt("ghosts", 3) is 4
+  //   ghost_speed:0.5,            ->  getFloat("ghost_speed", 0.25f) is 0.5
+  //   sound:false,                ->  getBool("sound", true) is false
+  std::string getString(std::string key, std::string fallback) const;
+  // A decimal whole number that fits an int, with an optional sign.
+  int getInt(std::string key, int fallback) const;
+  // A finite decimal number, such as 2, -0.5 or 1e3.
+  float getFloat(std::string key, float fallback) const;
+  // Exactly "true" or "false".
+  bool getBool(std::string key, bool fallback) const;
+
 private:
   Config() = default;
   Config(const Config &) = delete;
   Config &operator=(const Config &) = delete;
 
+  std::string failToRead(const std::string &reason);
   void applyEntries();
   void applyFrameTime(const std::string &value);
   void applyWindowColor(const std::string &value);
@@ -84,6 +103,7 @@ private:
   void applyDisplay(const std::string &value);
 
   std::string config;
+  std::string read_error;
   int window_horizontal_pixels = 1024;
   int window_vertical_pixels = 768;
   int window_horizontal_chars = 80;

@@ -82,43 +82,49 @@ int GameManager::startUp() {
   log_manager.writeLog("** Game engine started **");
   log_manager.writeLog("****************************************************");
   log_manager.writeLog(1, "Log Manager started.");
+  // Written before the log had its file, so only on standard error until now.
+  if (!config.getReadError().empty())
+    log_manager.writeLog("%s", config.getReadError().c_str());
   config.printOut();
 
   frame_time = config.getFrameTime();
   log_manager.writeLog(5, "GameManager::startUp(): frame time is %d", frame_time);
 
   // The services start after those they need, in this order: display, input, network (only
-  // when networking is configured), resource, world, path. The first failure ends start-up.
+  // when networking is configured), resource, world, path. The first failure ends start-up, and
+  // shows on standard error too; the display puts its own reason there.
   if (DisplayManager::getInstance().startUp() != 0) {
     log_manager.writeLog("Error starting display manager!");
     return -1;
   }
   log_manager.writeLog(1, "Display manager started.");
+  DisplayManager::getInstance().setDisplayFailedHook(
+      [this](bool connection_lost) { stopForDisplay(connection_lost); });
   if (InputManager::getInstance().startUp() != 0) {
-    log_manager.writeLog("Error starting input manager!");
+    writeError("Error starting input manager!");
     return -1;
   }
   log_manager.writeLog(1, "Input manager started.");
   if (config.getNetworking()) {
     if (NetworkManager::getInstance().startUp() != 0) {
-      log_manager.writeLog("Error starting network manager!");
+      writeError("Error starting network manager!");
       return -1;
     }
     log_manager.writeLog(1, "Network manager started.");
   }
   if (ResourceManager::getInstance().startUp() != 0) {
-    log_manager.writeLog("Error starting resource manager!");
+    writeError("Error starting resource manager!");
     return -1;
   }
   log_manager.writeLog(1, "Resource manager started.");
   WorldManager &world_manager = WorldManager::getInstance();
   if (world_manager.startUp() != 0) {
-    log_manager.writeLog("Error starting world manager!");
+    writeError("Error starting world manager!");
     return -1;
   }
   log_manager.writeLog(1, "World manager started.");
   if (PathManager::getInstance().startUp() != 0) {
-    log_manager.writeLog("Error starting path manager!");
+    writeError("Error starting path manager!");
     return -1;
   }
   log_manager.writeLog(1, "Path manager started.");
@@ -162,6 +168,16 @@ int GameManager::seedRandom(int random_seed) {
   }
   LogManager::getInstance().writeLog(10, "GameManager()::startUp(): seed is %d", seed);
   return seed;
+}
+
+// The window failed under the game: the loop ends after this step. Without the X server nothing
+// can go on, not even the step: the engine stops here, its log complete, and the process ends.
+void GameManager::stopForDisplay(bool connection_lost) {
+  game_over = true;
+  if (!connection_lost)
+    return;
+  shutDown();
+  std::_Exit(1);
 }
 
 void GameManager::shutDown() {

@@ -46,6 +46,7 @@ private:
 
   // Seeds the generator as random_seed asks; the seed used, -1 when the generator was left alone.
   int seedRandom(int random_seed);
+  void stopForDisplay(bool connection_lost);
 
   bool game_over;
   int frame_time;

@@ -152,4 +152,22 @@ int LogManager::writeText(const std::string &message) const {
   return failed ? -1 : static_cast<int>(message.size());
 }
 
+int writeError(const char *fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  va_list size_args;
+  va_copy(size_args, args);
+  const int length = std::vsnprintf(nullptr, 0, fmt, size_args);
+  va_end(size_args);
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0)
+    std::vsnprintf(&text[0], text.size() + 1, fmt, args);
+  va_end(args);
+  LogManager &log_manager = LogManager::getInstance();
+  const int result = log_manager.writeLog("%s", text.c_str());
+  if (log_manager.isStarted())
+    std::fprintf(stderr, "%s\n", text.c_str());
+  return result;
+}
+
 } // namespace tq

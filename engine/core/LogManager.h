@@ -77,4 +77,9 @@ private:
   std::streambuf *p_previous_sfml_errors;
 };
 
+// Writes a line whatever the threshold into the log and also on standard error, so that an error
+// that stops the program shows where the program was started, not only in its log. While the log
+// has no file, the line goes to standard error once. Same result as writeLog.
+int writeError(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
 } // namespace tq

@@ -219,4 +219,8 @@ Vector pixelsToSpaces(Vector pixels) {
   return spaces;
 }
 
+void DisplayManager::setDisplayFailedHook(std::function<void(bool connection_lost)> hook) {
+  WindowScreen::setFailedHook(std::move(hook));
+}
+
 } // namespace tq

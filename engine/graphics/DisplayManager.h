@@ -2,6 +2,7 @@
 // The game drawn as a grid of coloured character cells on a screen: the desktop window, or the
 // text terminal the game was started in when the configured display is the terminal. Owns both
 // screens and draws on the one chosen at start-up; headless, it draws on none.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ public:
   const std::vector<CharacterCell> &getQueuedCells() const {
     return p_screen ? p_screen->getQueuedCells() : window_screen.getQueuedCells();
   }
+
+  // Called once when the X server reports an error under the window, or when the connection to
+  // it is lost; see WindowScreen::setFailedHook.
+  void setDisplayFailedHook(std::function<void(bool connection_lost)> hook);
 
 private:
   DisplayManager();

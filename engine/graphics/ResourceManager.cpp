@@ -74,7 +74,9 @@ void logFrames(const Sprite &sprite) {
 
 } // namespace
 
-ResourceManager::ResourceManager() : sprite_count(0), sound_count(0), music_count(0) {
+ResourceManager::ResourceManager()
+    : sprite_count(0), sound_count(0), music_count(0), failed_sprite_count(0),
+      failed_sound_count(0), failed_music_count(0) {
   setType("ResourceManager");
 }
 
@@ -93,6 +95,10 @@ int ResourceManager::startUp() {
   sprite_count = 0;
   sound_count = 0;
   music_count = 0;
+  failed_sprite_count = 0;
+  failed_sound_count = 0;
+  failed_music_count = 0;
+  reported_misses.clear();
   Manager::startUp();
   LogManager::getInstance().writeLog(5, "ResourceManager::startUp(): successfully started.");
   return 0;
@@ -120,6 +126,7 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
     return -1;
   }
   if (sprite_count == MAX_SPRITES) {
+    failed_sprite_count++;
     log_manager.writeLog(
         "ResourceManager::loadSprite(): Error! Cannot add more Sprites (max is %d).", MAX_SPRITES);
     log_manager.writeLog("ResourceManager::loadSprite(): Sprite '%s' not loaded.", label.c_str());
@@ -136,6 +143,7 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
     log_manager.writeLog("ResourceManager::loadSprite(): Error! Unable to create Sprite.");
   }
   if (result != 0) {
+    failed_sprite_count++;
     log_manager.writeLog("ResourceManager::loadSprite(): Sprite '%s' not loaded.", label.c_str());
     return -1;
   }
@@ -170,6 +178,11 @@ void ResourceManager::storeSprite(std::unique_ptr<Sprite> p_new_sprite) {
   sprite_count++;
 }
 
+bool ResourceManager::isFirstMiss(const char *kind, const std::string &label) const {
+  // Objects look their sprites up as they are made, often hundreds alike: one line is enough.
+  return reported_misses.insert(std::string(kind) + ":" + label).second;
+}
+
 Sprite *ResourceManager::getSprite(std::string label) const {
   LogManager &log_manager = LogManager::getInstance();
   log_manager.writeLog(5, "ResourceManager::getSprite(): Looking for sprite '%s'.", label.c_str());
@@ -178,8 +191,9 @@ Sprite *ResourceManager::getSprite(std::string label) const {
     if (p_candidate->getLabel() == label)
       return p_candidate;
   }
-  log_manager.writeLog("ResourceManager::getSprite(): Warning! Sprite '%s' not found.",
-                       label.c_str());
+  if (isFirstMiss("sprite", label))
+    log_manager.writeLog("ResourceManager::getSprite(): Warning! Sprite '%s' not found.",
+                         label.c_str());
   return nullptr;
 }
 
@@ -190,12 +204,14 @@ int ResourceManager::loadSound(std::string filename, std::string label) {
     return -1;
   }
   if (sound_count == MAX_SOUNDS) {
+    failed_sound_count++;
     log_manager.writeLog(
         "ResourceManager::loadSound(): Error! Unable to add more sounds (max is %d).", MAX_SOUNDS);
     return -1;
   }
   // A failed load leaves the slot free for the next one.
   if (sound[sound_count].loadSound(filename) != 0) {
+    failed_sound_count++;
     log_manager.writeLog("ResourceManager::loadSound(): Error! Cannot load sound from file '%s'.",
                          filename.c_str());
     return -1;
@@ -213,8 +229,9 @@ Sound *ResourceManager::getSound(std::string label) {
   for (int i = 0; i < sound_count; i++)
     if (sound[i].getLabel() == label)
       return &sound[i];
-  log_manager.writeLog("ResourceManager::getSound(): Warning! Sound '%s' not found.",
-                       label.c_str());
+  if (isFirstMiss("sound", label))
+    log_manager.writeLog("ResourceManager::getSound(): Warning! Sound '%s' not found.",
+                         label.c_str());
   return nullptr;
 }
 
@@ -225,15 +242,18 @@ int ResourceManager::loadMusic(std::string filename, std::string label) {
     return -1;
   }
   if (music_count == MAX_MUSICS) {
+    failed_music_count++;
     log_manager.writeLog(
         "ResourceManager::loadMusic(): Error! Unable to add more musics (max is %d).", MAX_MUSICS);
     return -1;
   }
   if (label.empty()) {
+    failed_music_count++;
     log_manager.writeLog("ResourceManager::loadMusic(): Error! Must provide label for music.");
     return -1;
   }
   if (music[music_count].loadMusic(filename) != 0) {
+    failed_music_count++;
     log_manager.writeLog("ResourceManager::loadmusic(): Error! Cannot load music from file '%s'.",
                          filename.c_str());
     return -1;
@@ -251,8 +271,9 @@ Music *ResourceManager::getMusic(std::string label) {
   for (int i = 0; i < music_count; i++)
     if (music[i].getLabel() == label)
       return &music[i];
-  log_manager.writeLog("ResourceManager::getMusic(): Warning! Music '%s' not found.",
-                       label.c_str());
+  if (isFirstMiss("music", label))
+    log_manager.writeLog("ResourceManager::getMusic(): Warning! Music '%s' not found.",
+                         label.c_str());
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 // pointers.
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/Manager.h"
@@ -49,10 +50,18 @@ public:
   // The first loaded music track with exactly this label, or null.
   Music *getMusic(std::string label);
 
+  // How many loads failed since start-up, so that a game can stop when its data is missing.
+  // A label looked up in vain is reported once, however often it is asked for.
+  int getFailedSpriteCount() const { return failed_sprite_count; }
+  int getFailedSoundCount() const { return failed_sound_count; }
+  int getFailedMusicCount() const { return failed_music_count; }
+
 private:
   ResourceManager();
   int readSprite(const std::string &filename, const std::string &label);
   void storeSprite(std::unique_ptr<Sprite> p_new_sprite);
+  // True the first time a kind of resource and a label come here.
+  bool isFirstMiss(const char *kind, const std::string &label) const;
 
   std::array<std::unique_ptr<Sprite>, MAX_SPRITES> p_sprite;
   int sprite_count;
@@ -60,6 +69,10 @@ private:
   int sound_count;
   Music music[MAX_MUSICS];
   int music_count;
+  int failed_sprite_count;
+  int failed_sound_count;
+  int failed_music_count;
+  mutable std::set<std::string> reported_misses;
 };
 
 } // namespace tq

@@ -1,16 +1,22 @@
 #include "graphics/WindowScreen.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <malloc.h>
 #include <new>
+#include <system_error>
 
 // The X server is reached directly once, before SFML does.
 #include <X11/Xlib.h>
 
 #include "core/Config.h"
 #include "core/LogManager.h"
+#include "core/utility.h"
 #include "graphics/DisplayManager.h"
+#include "graphics/defaultFont.h"
 
 namespace tq {
 
@@ -37,6 +43,60 @@ private:
   ::Display *p_display;
 };
 
+// What the X error handlers know. Xlib's handlers are process-wide, so this state is too.
+struct XFailure {
+  std::function<void(bool)> hook;
+  int (*p_previous_error_handler)(::Display *, XErrorEvent *) = nullptr;
+  int (*p_previous_io_error_handler)(::Display *) = nullptr;
+  int errors = 0;
+  bool connection_lost = false;
+};
+XFailure x_failure;
+
+// Xlib's own handler ends the process at the first error, losing the end of the log. This one
+// reports the first error and lets the game end in order; later ones follow from the first.
+int onXError(::Display *p_display, XErrorEvent *p_event) {
+  if (x_failure.errors++ > 0)
+    return 0;
+  char text[256] = "";
+  XGetErrorText(p_display, p_event->error_code, text, sizeof text);
+  writeError("DisplayManager: X error '%s' (request %d.%d, resource 0x%lx): ending the game.", text,
+             p_event->request_code, p_event->minor_code, p_event->resourceid);
+  if (x_failure.hook)
+    x_failure.hook(false);
+  return 0;
+}
+
+// Xlib ends the process if this returns: the hook stops the engine and ends it instead.
+int onXConnectionLost(::Display *) {
+  if (x_failure.connection_lost)
+    std::_Exit(1);
+  x_failure.connection_lost = true;
+  writeError("DisplayManager: Lost the connection to the X server: ending the game.");
+  if (x_failure.hook)
+    x_failure.hook(true);
+  std::_Exit(1);
+}
+
+// Loads the configured font, or the built-in one when no such file is there.
+int loadFont(sf::Font &font, const std::string &font_file) {
+  std::error_code error;
+  if (!std::filesystem::exists(font_file, error)) {
+    LogManager::getInstance().writeLog(
+        "DisplayManager::startUp(): Font file '%s' not found; drawing with the built-in %s.",
+        printable(font_file).c_str(), DEFAULT_FONT_NAME);
+    if (font.loadFromMemory(DEFAULT_FONT_DATA, DEFAULT_FONT_SIZE))
+      return 0;
+    writeError("DisplayManager::startUp(): Unable to load the built-in font.");
+    return -1;
+  }
+  if (font.loadFromFile(font_file))
+    return 0;
+  writeError("DisplayManager::startUp(): Unable to load font from file '%s'.",
+             printable(font_file).c_str());
+  return -1;
+}
+
 // The font's character size: the product truncated toward zero, and 0 for a product that is no
 // size at all (negative, or infinite from a window of zero cells).
 unsigned int characterSize(float product) {
@@ -60,7 +120,7 @@ int WindowScreen::openWindow() {
   const Config &config = Config::getInstance();
   ServerConnection server;
   if (!server.isOpen()) {
-    log_manager.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+    writeError("DisplayManager::startUp(): Unable to allocate window!");
     return -1;
   }
 
@@ -82,32 +142,32 @@ int WindowScreen::openWindow() {
       static_cast<sf::Uint32>(config.getWindowStyle()), sf::ContextSettings()));
   if (!p_window || !p_window->isOpen()) {
     p_window.reset();
-    log_manager.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+    writeError("DisplayManager::startUp(): Unable to allocate window!");
     return -1;
   }
+  // Set once the window stands: SFML sets handlers of its own while it makes its context.
+  x_failure.errors = 0;
+  x_failure.p_previous_error_handler = XSetErrorHandler(onXError);
+  x_failure.p_previous_io_error_handler = XSetIOErrorHandler(onXConnectionLost);
   p_window->setMouseCursorVisible(config.getShowMouse());
   p_window->setVerticalSyncEnabled(true);
+  return loadFont(font, config.getFontFile());
+}
 
-  std::string font_file = config.getFontFile();
-  if (!font.loadFromFile(font_file)) {
-    log_manager.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.",
-                         font_file.c_str());
-    return -1;
-  }
-  return 0;
+void WindowScreen::setFailedHook(std::function<void(bool connection_lost)> hook) {
+  x_failure.hook = std::move(hook);
 }
 
 int WindowScreen::prepareCharacter() {
-  LogManager &log_manager = LogManager::getInstance();
   const Config &config = Config::getInstance();
   p_rectangle.reset(new (std::nothrow) sf::RectangleShape(sf::Vector2f(charWidth(), charHeight())));
   if (!p_rectangle) {
-    log_manager.writeLog("DisplayManager::startUp(): Unable to allocate rectangle.");
+    writeError("DisplayManager::startUp(): Unable to allocate rectangle.");
     return -1;
   }
   p_text.reset(new (std::nothrow) sf::Text());
   if (!p_text) {
-    log_manager.writeLog("DisplayManager::startUp(): Unable to allocate text.");
+    writeError("DisplayManager::startUp(): Unable to allocate text.");
     return -1;
   }
 
@@ -125,9 +185,17 @@ int WindowScreen::prepareCharacter() {
 }
 
 void WindowScreen::close() {
+  // Without its server the window can be neither closed nor destroyed; the process ends next.
+  if (x_failure.connection_lost)
+    (void)p_window.release();
   if (p_window) {
     p_window->close();
     p_window.reset();
+    XSetErrorHandler(x_failure.p_previous_error_handler);
+    XSetIOErrorHandler(x_failure.p_previous_io_error_handler);
+    if (x_failure.errors > 1)
+      LogManager::getInstance().writeLog(
+          "DisplayManager::shutDown(): %d more X errors followed the first.", x_failure.errors - 1);
   }
   cells.clear();
   p_text.reset();
@@ -145,6 +213,8 @@ int WindowScreen::present() {
 }
 
 sf::RenderWindow *WindowScreen::getWindow() {
+  if (x_failure.connection_lost)
+    return nullptr;
   if (p_window)
     cells.draw(*p_window);
   return p_window.get();

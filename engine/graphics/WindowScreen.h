@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window as a screen: an SFML window of the configured pixel size, the font, and the
 // rectangle and text that every cell copies, with the batch of cells queued since the last draw.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,12 @@ public:
   sf::RenderWindow *getWindow();
   const sf::Font &getFont() const { return font; }
   float getGlyphScale() const { return cells.getGlyphScale(); }
+
+  // Called once when the X server reports an error, such as the window destroyed under the
+  // game (connection_lost false: the program carries on and should end soon), or when the
+  // connection to the server is lost (true: Xlib does not survive it, so the hook must end the
+  // process and never return). Either way the error is in the log and on standard error first.
+  static void setFailedHook(std::function<void(bool connection_lost)> hook);
 
 private:
   int openWindow();

@@ -82,6 +82,7 @@ void InputManager::shutDown() {
 
 void InputManager::getInput() {
   step_events.clear();
+  input_state.startStep();
   InputSource *p_step_source = p_override ? p_override : p_source;
   if (!p_step_source) {
     if (Config::getInstance().getHeadless())
@@ -99,6 +100,7 @@ void InputManager::getInput() {
       GameManager::getInstance().setGameOver(true);
       return;
     }
+    input_state.apply(step_events[i]);
     send(step_events[i]);
   }
 }
@@ -132,6 +134,14 @@ InputSource *InputManager::getSource() const {
 
 const std::vector<InputEvent> &InputManager::getStepEvents() const {
   return step_events;
+}
+
+bool InputManager::isKeyDown(Keyboard::Key key) const {
+  return input_state.isKeyDown(key);
+}
+
+bool InputManager::isButtonDown(Mouse::Button button) const {
+  return input_state.isButtonDown(button);
 }
 
 EventKeyboard InputManager::toEventKeyboard(sf::Event::KeyEvent key_event) const {

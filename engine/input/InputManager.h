@@ -13,6 +13,7 @@
 #include "core/Manager.h"
 #include "input/InputEvent.h"
 #include "input/InputSource.h"
+#include "input/InputState.h"
 #include "input/TerminalInput.h"
 #include "input/WindowInput.h"
 
@@ -43,6 +44,13 @@ public:
   // The events sent in the last getInput(), in the order they were sent.
   const std::vector<InputEvent> &getStepEvents() const;
 
+  // Whether a key is down now, as this step's events and the earlier ones tell it: from its
+  // press until its release. A tap that presses and releases within one step sends both events
+  // and reads as up afterwards.
+  bool isKeyDown(Keyboard::Key key) const;
+  // Whether a mouse button was clicked or held in this step.
+  bool isButtonDown(Mouse::Button button) const;
+
   // A keyboard event whose key is mapped from the SFML key code; the action is left unset.
   EventKeyboard toEventKeyboard(sf::Event::KeyEvent key_event) const;
 
@@ -57,6 +65,7 @@ private:
   InputSource *p_source = nullptr;
   InputSource *p_override = nullptr;
   std::vector<InputEvent> step_events;
+  InputState input_state;
 };
 
 } // namespace tq

@@ -216,7 +216,15 @@ int WorldManager::moveWithCollisions(Object *p_o, Vector where) {
       collisions = slide_collisions;
       where = slide_to;
     }
+    // The handlers have the last word on the mover: a position or velocity one of them gives it
+    // stands instead of this move, and a mover marked for deletion goes no further.
+    const Vector position_before = p_o->getPosition();
+    const Vector velocity_before = p_o->getVelocity();
+    const bool marked_before = contains(deletions, p_o);
     if (!sendCollisions(p_o, collisions, where))
+      return -1;
+    if (p_o->getPosition() != position_before || p_o->getVelocity() != velocity_before ||
+        (!marked_before && contains(deletions, p_o)))
       return -1;
   }
   Box old_box = getWorldBox(p_o);

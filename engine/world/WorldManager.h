@@ -35,7 +35,10 @@ public:
   ObjectList objectsOfType(std::string type);
   ObjectList getCollisions(const Object *p_o, Vector where) const;
 
-  // Moves an object with collision handling; 0 when it moved, -1 when it did not.
+  // Moves an object with collision handling; 0 when it moved, -1 when it did not. The collision
+  // handlers run before the object moves and have the last word on it: when one of them sets the
+  // mover's position or velocity, or marks the mover for deletion, the move is not made (-1) and
+  // what the handler set stands. What a handler does to the other object is never undone.
   int moveObject(Object *p_o, Vector where);
   void update();
   void draw();

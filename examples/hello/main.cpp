@@ -1,5 +1,5 @@
-// Hello: the smallest complete Tarquel game. A saucer flies while an arrow key is held, Space
-// beeps and scores a point on the score display, Escape (or closing the window) quits.
+// Hello: the smallest complete Tarquel game. The arrow keys fly a saucer (a tap moves it a step),
+// Space beeps and scores a point on the score display, Escape (or closing the window) quits.
 // Run it from the folder that holds tq-config.txt, sprites/ and sounds/; `hello STEPS` quits by
 // itself after that many steps.
 #include <cstdlib>
@@ -11,8 +11,9 @@ namespace {
 
 const std::string SCORE_TAG = "Score";
 
-// The player's saucer. Held arrow keys add up to this step's thrust; the step event turns the
-// thrust into the velocity with which the world manager moves it.
+// The player's saucer. An arrow key pressed or held in a step steers it that step: a tap quicker
+// than a step sends only its press and release, a held key a press and then a held event every
+// step. The step event turns the step's steering into the velocity the world manager moves it by.
 class Saucer : public tq::Object {
 public:
   Saucer() {
@@ -37,28 +38,31 @@ public:
 
 private:
   void handleKey(const tq::EventKeyboard *p_key) {
-    if (p_key->getKeyboardAction() == tq::KEY_PRESSED) {
-      if (p_key->getKey() == tq::Keyboard::SPACE)
-        beep();
-      if (p_key->getKey() == tq::Keyboard::ESCAPE)
-        tq::GameManager::getInstance().setGameOver();
-      return;
-    }
-    if (p_key->getKeyboardAction() != tq::KEY_DOWN)
-      return;
+    const tq::EventKeyboardAction action = p_key->getKeyboardAction();
+    if (action == tq::KEY_PRESSED && p_key->getKey() == tq::Keyboard::SPACE)
+      beep();
+    if (action == tq::KEY_PRESSED && p_key->getKey() == tq::Keyboard::ESCAPE)
+      tq::GameManager::getInstance().setGameOver();
+    if (action == tq::KEY_PRESSED || action == tq::KEY_DOWN)
+      steer(p_key->getKey());
+  }
+
+  // A key both pressed and held in one step steers once: the step's thrust has one value per
+  // direction, not a sum.
+  void steer(tq::Keyboard::Key key) {
     // Cells are about twice as tall as they are wide, so vertical moves are half as long.
-    switch (p_key->getKey()) {
+    switch (key) {
     case tq::Keyboard::LEFT_ARROW:
-      thrust += tq::Vector(-1, 0);
+      thrust.setX(-1);
       break;
     case tq::Keyboard::RIGHT_ARROW:
-      thrust += tq::Vector(1, 0);
+      thrust.setX(1);
       break;
     case tq::Keyboard::UP_ARROW:
-      thrust += tq::Vector(0, -0.5f);
+      thrust.setY(-0.5f);
       break;
     case tq::Keyboard::DOWN_ARROW:
-      thrust += tq::Vector(0, 0.5f);
+      thrust.setY(0.5f);
       break;
     default:
       break;

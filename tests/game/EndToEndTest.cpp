@@ -231,6 +231,28 @@ TEST(EndToEnd, FailedStartStillEndsWithZero) {
             std::string::npos);
 }
 
+// Started away from its data, the game does not run invisible: each missing resource is logged
+// once under its label, one line on standard error says why it stops, and it ends with 1.
+TEST(EndToEnd, MissingDataStopsTheGameWithOneLinePerLabel) {
+  TempDir dir;
+  writeFile(dir.file("headless.txt"), "headless:true,\n");
+  ChildProgram game(GAME, {}, dir.path(), dir.file("game.log"), dir.file("stderr.txt"),
+                    dir.file("headless.txt"));
+  ASSERT_TRUE(game.started());
+  EXPECT_EQ(game.waitForExit(30000), 1);
+  EXPECT_EQ(readFile(dir.file("stderr.txt")),
+            "Dungeon: 32 of the game's sprites, sounds and music did not load (see the log); run "
+            "it from the folder that holds sprites/ and sounds/.\n");
+  const std::string log = readFile(dir.file("game.log"));
+  for (const char *label : {"hero", "block", "door", "you-win"}) {
+    const std::string line = std::string("Sprite '") + label + "' not loaded.";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << line;
+  }
+  EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+  EXPECT_NE(log.find("** Game engine stopped **"), std::string::npos) << log;
+}
+
 // A machine without a sound device: the game plays on in silence, prints nothing on the terminal,
 // and its log says once that sound is off.
 TEST(EndToEnd, WithoutASoundDeviceTheGamePlaysSilentlyAndPrintsNothing) {

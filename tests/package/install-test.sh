@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the built engine into a temporary prefix, then builds a copy of examples/hello outside
 # the tree twice: with CMake and find_package(Tarquel), and with the compiler and
-# `pkg-config --cflags --libs tarquel`. Both programs must start headless and end with 0.
+# `pkg-config --cflags --libs tarquel`. Both programs must start headless and end with 0; the
+# CMake one also runs in a window (on $DISPLAY) from a folder without a font file, drawing with
+# the engine's own font. The examples are also configured three times in a build folder inside
+# their own folder, which must not nest their data into build/build.
 set -euo pipefail
 build_dir=${1:?usage: install-test.sh BUILD_DIR SOURCE_DIR}
 source_dir=${2:?usage: install-test.sh BUILD_DIR SOURCE_DIR}
@@ -27,10 +30,24 @@ run_headless() {
   fi
 }
 
+# Runs hello in a window for a few steps in its data folder, which holds no font: it must end
+# with 0 after drawing with the font built into the engine.
+run_windowed() {
+  local program=$1 data_dir=$2 log=$work/$3.log
+  [[ ! -e "$data_dir/tq-font.ttf" ]] || fail "a font was copied into $data_dir"
+  # Graphics drivers unloaded at exit would show as leaks of no known library in a sanitized build.
+  (cd "$data_dir" && ASAN_OPTIONS=detect_leaks=0 TARQUEL_LOG="$log" "$program" 10) ||
+    fail "$program ended with $?: $(cat "$log")"
+  grep -q "Font file 'tq-font.ttf' not found; drawing with the built-in DejaVu Sans Mono Bold." \
+    "$log" || fail "$program did not fall back to the built-in font: $(cat "$log")"
+  grep -q '\*\* Game engine stopped \*\*' "$log" || fail "$program did not stop the engine: $(cat "$log")"
+}
+
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.txt" ||
   fail "install: $(cat "$work/install.txt")"
 for installed in include/tarquel/tarquel.h include/tarquel/world/Object.h \
-  lib/libtarquel.a lib/cmake/Tarquel/TarquelConfig.cmake lib/pkgconfig/tarquel.pc bin/tq-sprite; do
+  lib/libtarquel.a lib/cmake/Tarquel/TarquelConfig.cmake lib/pkgconfig/tarquel.pc bin/tq-sprite \
+  share/tarquel/DejaVuSansMono-Bold.ttf share/tarquel/DejaVuSansMono-Bold-LICENSE; do
   [[ -e "$prefix/$installed" ]] || fail "$installed not installed"
 done
 
@@ -41,10 +58,26 @@ cmake -S "$work/hello" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_BUILD_TYPE=Debug >"$work/configure.txt" || fail "configure: $(cat "$work/configure.txt")"
 cmake --build "$work/cmake-build" -j 2 >"$work/build.txt" || fail "build: $(cat "$work/build.txt")"
 run_headless "$work/cmake-build/hello" "$work/cmake-build" cmake
+if [[ -n "${DISPLAY:-}" ]]; then
+  run_windowed "$work/cmake-build/hello" "$work/cmake-build" cmake-window
+else
+  echo "no DISPLAY: the windowed run is left out"
+fi
 
 echo "== pkg-config tarquel"
 flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs tarquel)
 # shellcheck disable=SC2086 # the flags are separate words
 c++ -std=c++17 "$work/hello/main.cpp" -o "$work/hello/hello" $flags || fail "c++ $flags"
 run_headless "$work/hello/hello" "$work/hello" pkg-config
-echo "both builds of hello linked, started headless and ended with 0"
+echo "== the examples configured three times in a build folder inside their own"
+for example in hello pathfinding chat; do
+  cp -r "$source_dir/examples/$example" "$work/own-$example"
+  for _ in 1 2 3; do
+    cmake -S "$work/own-$example" -B "$work/own-$example/build" -DCMAKE_PREFIX_PATH="$prefix" \
+      >"$work/configure-$example.txt" || fail "configure $example: $(cat "$work/configure-$example.txt")"
+  done
+  nested=$(find "$work/own-$example/build" -mindepth 1 -type d -name build)
+  [[ -z "$nested" ]] || fail "$example's data copied into a nested build folder: $nested"
+done
+echo "both builds of hello linked, started headless and ended with 0; no example nests its build"
+

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 using testing_support::readFile;
@@ -336,6 +338,78 @@ TEST_F(ConfigFile, FolderOrEndlessLineIsReportedAndKeepsTheDefaults) {
   }
   load("frame_time:20,\n" + std::string(70000, 'a') + "\n");
   expectDefaults(config);
+}
+
+// A game's own keys come from the same file; each getter checks the kind of its value.
+TEST_F(ConfigFile, GameKeysAreReadWithEachGetterAndTheirFallbacks) {
+  load("frame_time:20,\n"
+       "best_score_file:best.txt,\n"
+       "ghosts:4,\n"
+       "ghost_speed:0.5,\n"
+       "sound:false,\n"
+       "music:true,\n"
+       "lives:-2,\n"
+       "empty:,\n");
+  EXPECT_EQ(config.getFrameTime(), 20);
+  EXPECT_EQ(config.getString("best_score_file", "scores.txt"), "best.txt");
+  EXPECT_EQ(config.getInt("ghosts", 3), 4);
+  EXPECT_EQ(config.getInt("lives", 3), -2);
+  EXPECT_FLOAT_EQ(config.getFloat("ghost_speed", 0.25f), 0.5f);
+  EXPECT_FLOAT_EQ(config.getFloat("ghosts", 0.25f), 4.0f);
+  EXPECT_FALSE(config.getBool("sound", true));
+  EXPECT_TRUE(config.getBool("music", false));
+  // Engine keys can be read the same way.
+  EXPECT_EQ(config.getInt("frame_time", 0), 20);
+
+  for (const char *absent : {"missing", "empty", "best_score", ""}) {
+    SCOPED_TRACE(absent);
+    EXPECT_EQ(config.getString(absent, "fallback"), "fallback");
+    EXPECT_EQ(config.getInt(absent, 7), 7);
+    EXPECT_FLOAT_EQ(config.getFloat(absent, 1.5f), 1.5f);
+    EXPECT_TRUE(config.getBool(absent, true));
+  }
+}
+
+TEST_F(ConfigFile, GameValueOfTheWrongKindIsLoggedAndGivesTheFallback) {
+  load("speed:fast,\n"
+       "ghosts:4.5,\n"
+       "huge:99999999999,\n"
+       "ratio:1.5x,\n"
+       "forever:inf,\n"
+       "sound:yes,\n");
+  tq::LogManager::getInstance().setLogTimeString(false);
+  struct Case {
+    std::function<bool()> read;
+    const char *line;
+  };
+  const Case cases[] = {
+      {[&] { return config.getInt("speed", 3) == 3; },
+       "Config::getInt(): Warning! 'speed' is 'fast', not a whole number; using 3."},
+      {[&] { return config.getInt("ghosts", 3) == 3; },
+       "Config::getInt(): Warning! 'ghosts' is '4.5', not a whole number; using 3."},
+      {[&] { return config.getInt("huge", -1) == -1; },
+       "Config::getInt(): Warning! 'huge' is '99999999999', not a whole number; using -1."},
+      {[&] { return config.getFloat("ratio", 0.5f) == 0.5f; },
+       "Config::getFloat(): Warning! 'ratio' is '1.5x', not a number; using 0.5."},
+      {[&] { return config.getFloat("forever", 2) == 2; },
+       "Config::getFloat(): Warning! 'forever' is 'inf', not a number; using 2."},
+      {[&] { return config.getBool("sound", true); },
+       "Config::getBool(): Warning! 'sound' is 'yes', not true or false; using true."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    CaptureStderr();
+    EXPECT_TRUE(c.read());
+    EXPECT_EQ(GetCapturedStderr(), std::string("   0 ") + c.line + "\n");
+  }
+}
+
+TEST_F(ConfigFile, GameKeysDoNotDisturbTheEngineKeysOrAnotherCallersList) {
+  load("window_title:Chase,\nghosts:4,\n");
+  tq::match("a:1,b:2", "");
+  EXPECT_EQ(config.getInt("ghosts", 0), 4);
+  EXPECT_EQ(config.getWindowTitle(), "Chase");
+  EXPECT_EQ(config.getString("a", "none"), "none");
 }
 
 } // namespace

@@ -98,15 +98,50 @@ TEST_F(DisplayWithoutWindow, DrawingBeforeStartUpAndAfterShutDownIsRefusedAsNotS
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "DisplayManager not started!"), 4);
 }
 
-TEST_F(DisplayWithoutWindow, MissingFontFailsStartUpNamingTheFile) {
+// Reddish pixels of an X drawn in a started window.
+long redGlyphPixels() {
+  DisplayManager &display = DisplayManager::getInstance();
+  display.getWindow()->clear();
+  display.drawCh(Vector(5, 3), 'X', RED);
+  return countPixels(testing_support::screenshot(*display.getWindow()), cellArea(5, 3, 3),
+                     isReddish);
+}
+
+// A game run where its font file is not draws with the font built into the engine, the same
+// font the game ships, glyph for glyph.
+TEST_F(DisplayWithoutWindow, MissingFontFileFallsBackToTheBuiltInFont) {
   startLog(0);
   std::string font_file = dir.file("no-such-font.ttf");
   Config::getInstance().loadConfig("font_file:" + font_file + ",");
+  DisplayManager &display = DisplayManager::getInstance();
 
+  ASSERT_EQ(display.startUp(), 0);
+  EXPECT_TRUE(contains(logLines(), "DisplayManager::startUp(): Font file '" + font_file +
+                                       "' not found; drawing with the built-in DejaVu Sans Mono "
+                                       "Bold."));
+  const long built_in = redGlyphPixels();
+  display.shutDown();
+
+  Config::getInstance().loadConfig(testing_support::fontEntry());
+  ASSERT_EQ(display.startUp(), 0);
+  EXPECT_GT(built_in, 20);
+  EXPECT_EQ(redGlyphPixels(), built_in);
+}
+
+// Fatal start-up errors show on standard error as well as in the log.
+TEST_F(DisplayWithoutWindow, FontFileThatIsNoFontFailsStartUpOnStandardErrorToo) {
+  startLog(0);
+  std::string font_file = dir.file("not-a-font.ttf");
+  testing_support::writeFile(font_file, "not a font\n");
+  Config::getInstance().loadConfig("font_file:" + font_file + ",");
+
+  testing::internal::CaptureStderr();
   EXPECT_EQ(DisplayManager::getInstance().startUp(), -1);
+  const std::string line = "DisplayManager::startUp(): Unable to load font from file '" +
+                           font_file + "'.";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), line + "\n");
   EXPECT_FALSE(DisplayManager::getInstance().isStarted());
-  EXPECT_TRUE(contains(logLines(), "DisplayManager::startUp(): Unable to load font from file '" +
-                                       font_file + "'."));
+  EXPECT_TRUE(contains(logLines(), line));
 }
 
 TEST_F(DisplayWithoutWindow, UnreachableXServerFailsStartUpInsteadOfAborting) {
@@ -114,7 +149,10 @@ TEST_F(DisplayWithoutWindow, UnreachableXServerFailsStartUpInsteadOfAborting) {
   ScopedEnv no_display("DISPLAY", "");
   Config::getInstance().loadConfig(testing_support::fontEntry());
 
+  testing::internal::CaptureStderr();
   EXPECT_EQ(DisplayManager::getInstance().startUp(), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "DisplayManager::startUp(): Unable to allocate window!\n");
   EXPECT_EQ(DisplayManager::getInstance().getWindow(), nullptr);
   EXPECT_TRUE(contains(logLines(), "DisplayManager::startUp(): Unable to allocate window!"));
 }

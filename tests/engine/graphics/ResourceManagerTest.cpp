@@ -313,6 +313,29 @@ TEST_F(SpriteLoading, LookupFindsTheFirstSpriteWithTheLabel) {
                             "ResourceManager::getSprite(): Warning! Sprite 'Twice' not found."});
 }
 
+// Hundreds of objects asking for a sprite that did not load give one line per label.
+TEST_F(SpriteLoading, LabelLookedUpInVainIsReportedOnce) {
+  ResourceManager &resources = ResourceManager::getInstance();
+  watchLog(0);
+  for (int i = 0; i < 300; i++) {
+    EXPECT_EQ(resources.getSprite("wall"), nullptr);
+    EXPECT_EQ(resources.getSprite("door"), nullptr);
+    EXPECT_EQ(resources.getSound("wall"), nullptr);
+  }
+  const std::vector<std::string> expected = {
+      "ResourceManager::getSprite(): Warning! Sprite 'wall' not found.",
+      "ResourceManager::getSprite(): Warning! Sprite 'door' not found.",
+      "ResourceManager::getSound(): Warning! Sound 'wall' not found."};
+  EXPECT_EQ(newLines(), expected);
+
+  // A new run of the manager reports afresh.
+  resources.shutDown();
+  ASSERT_EQ(resources.startUp(), 0);
+  watchLog(0);
+  EXPECT_EQ(resources.getSprite("wall"), nullptr);
+  EXPECT_EQ(newLines(), std::vector<std::string>{expected[0]});
+}
+
 TEST_F(SpriteLoading, ShutDownDestroysEverySprite) {
   ResourceManager &resources = ResourceManager::getInstance();
   ASSERT_EQ(resources.loadSprite(spriteFile("example.txt"), "example"), 0);
@@ -416,6 +439,27 @@ TEST_F(AudioLoading, LookupFindsTheFirstWithTheLabelAndWarnsWhenThereIsNone) {
   EXPECT_EQ(resources.getMusic("hit"), nullptr);
   EXPECT_TRUE(logged("ResourceManager::getSound(): Warning! Sound 'theme' not found."));
   EXPECT_TRUE(logged("ResourceManager::getMusic(): Warning! Music 'hit' not found."));
+}
+
+TEST_F(AudioLoading, FailedLoadsAreCountedByKindUntilTheNextStart) {
+  ResourceManager &resources = ResourceManager::getInstance();
+  EXPECT_EQ(resources.loadSprite(dir.file("missing-spr.txt"), "missing"), -1);
+  EXPECT_EQ(resources.loadSprite(tone, "not a sprite"), -1);
+  EXPECT_EQ(resources.loadSprite(spriteFile("example.txt"), "example"), 0);
+  EXPECT_EQ(resources.loadSound(dir.file("missing.wav"), "missing"), -1);
+  EXPECT_EQ(resources.loadSound(tone, "tone"), 0);
+  EXPECT_EQ(resources.loadMusic(tone, ""), -1);
+  EXPECT_EQ(resources.loadMusic(dir.file("missing.ogg"), "missing"), -1);
+  EXPECT_EQ(resources.loadMusic(tone, "theme"), 0);
+  EXPECT_EQ(resources.getFailedSpriteCount(), 2);
+  EXPECT_EQ(resources.getFailedSoundCount(), 1);
+  EXPECT_EQ(resources.getFailedMusicCount(), 2);
+
+  resources.shutDown();
+  ASSERT_EQ(resources.startUp(), 0);
+  EXPECT_EQ(resources.getFailedSpriteCount(), 0);
+  EXPECT_EQ(resources.getFailedSoundCount(), 0);
+  EXPECT_EQ(resources.getFailedMusicCount(), 0);
 }
 
 TEST_F(AudioLoading, NothingLoadsWhileStopped) {

@@ -24,6 +24,7 @@
 #include "core/GameManager.h"
 #include "input/HeldInput.h"
 #include "input/InputManager.h"
+#include "input/InputSource.h"
 #include "core/LogManager.h"
 #include "world/Object.h"
 #include "world/WorldManager.h"
@@ -238,6 +239,42 @@ TEST_F(InputWindow, HoldingLeftSendsPressedThenHeldEachStepThenReleased) {
       {key(KEY_RELEASED, Keyboard::LEFT_ARROW)},
   };
   EXPECT_EQ(steps, expected);
+}
+
+TEST_F(InputWindow, KeyAndButtonReadAsDownWhileHeldInTheWindow) {
+  InputManager &input_manager = InputManager::getInstance();
+  keyDown("Left", sf::Keyboard::Left);
+  step();
+  EXPECT_TRUE(input_manager.isKeyDown(Keyboard::LEFT_ARROW));
+  EXPECT_FALSE(input_manager.isKeyDown(Keyboard::RIGHT_ARROW));
+  step();
+  EXPECT_TRUE(input_manager.isKeyDown(Keyboard::LEFT_ARROW));
+  keyUp("Left", sf::Keyboard::Left);
+  step();
+  EXPECT_FALSE(input_manager.isKeyDown(Keyboard::LEFT_ARROW));
+
+  buttonDown(1, sf::Mouse::Left);
+  step();
+  EXPECT_TRUE(input_manager.isButtonDown(Mouse::LEFT));
+  EXPECT_FALSE(input_manager.isButtonDown(Mouse::RIGHT));
+  step();
+  EXPECT_TRUE(input_manager.isButtonDown(Mouse::LEFT));
+  buttonUp(1, sf::Mouse::Left);
+  step();
+  EXPECT_FALSE(input_manager.isButtonDown(Mouse::LEFT));
+}
+
+// A tap quicker than a step: its press and release both arrive in that step, with no held event.
+TEST_F(InputWindow, TapWithinOneStepSendsItsPressAndRelease) {
+  ASSERT_EQ(xdotool("key Right"), 0);
+  // A key held after the tap shows when the tap's events are all queued.
+  keyDown("b", sf::Keyboard::B);
+  EXPECT_EQ(step(), (std::vector<Seen>{key(KEY_PRESSED, Keyboard::RIGHT_ARROW),
+                                       key(KEY_RELEASED, Keyboard::RIGHT_ARROW),
+                                       key(KEY_PRESSED, Keyboard::B), key(KEY_DOWN, Keyboard::B)}));
+  EXPECT_FALSE(InputManager::getInstance().isKeyDown(Keyboard::RIGHT_ARROW));
+  EXPECT_TRUE(InputManager::getInstance().isKeyDown(Keyboard::B));
+  keyUp("b", sf::Keyboard::B);
 }
 
 TEST_F(InputWindow, KeysMapToEngineValuesAndOnlyListedKeysAreHeld) {
@@ -679,6 +716,63 @@ TEST_F(InputLog, HeadlessStartsWithoutAWindowAndSendsNothing) {
 TEST_F(InputLog, WithoutAWindowGetInputOnlyReportsIt) {
   InputManager::getInstance().getInput();
   EXPECT_EQ(log(), "InputManager::getInput(): DisplayManager unexpectedly returned null window!\n");
+}
+
+// Plays a script of events, one list per step.
+class ScriptedSource : public InputSource {
+public:
+  explicit ScriptedSource(std::vector<std::vector<InputEvent>> steps) : steps(std::move(steps)) {}
+  void collect(std::vector<InputEvent> &events) override {
+    if (next < steps.size())
+      events.insert(events.end(), steps[next].begin(), steps[next].end());
+    next++;
+  }
+
+private:
+  std::vector<std::vector<InputEvent>> steps;
+  size_t next = 0;
+};
+
+// Whether a key or button is down comes from the delivered events, whatever their source.
+TEST_F(InputLog, KeysAreDownFromPressToReleaseAndButtonsInTheStepsThatReportThem) {
+  Config::getInstance().loadConfig("headless:true,");
+  const InputEvent left_pressed = InputEvent::keyboard(Keyboard::LEFT_ARROW, KEY_PRESSED);
+  const InputEvent left_released = InputEvent::keyboard(Keyboard::LEFT_ARROW, KEY_RELEASED);
+  const InputEvent f11_pressed = InputEvent::keyboard(Keyboard::F11, KEY_PRESSED);
+  const InputEvent space_held = InputEvent::keyboard(Keyboard::SPACE, KEY_DOWN);
+  const InputEvent left_click = InputEvent::mouse(CLICKED, Mouse::LEFT, Vector(1, 1));
+  const InputEvent right_held = InputEvent::mouse(PRESSED, Mouse::RIGHT, Vector(1, 1));
+  const InputEvent moved = InputEvent::mouse(MOVED, Mouse::UNDEFINED_MOUSE_BUTTON, Vector(2, 2));
+  struct Step {
+    std::vector<InputEvent> events;
+    bool left, f11, space, left_button, right_button;
+  };
+  const std::vector<Step> steps = {
+      {{left_pressed, f11_pressed}, true, true, false, false, false},
+      // Nothing new: keys stay down until released.
+      {{}, true, true, false, false, false},
+      {{space_held, left_click}, true, true, true, true, false},
+      {{left_released, right_held, moved}, false, true, true, false, true},
+      // A tap within one step ends up.
+      {{left_pressed, left_released}, false, true, true, false, false},
+  };
+  std::vector<std::vector<InputEvent>> script;
+  for (const Step &step : steps)
+    script.push_back(step.events);
+  ScriptedSource source(script);
+  InputManager &input_manager = InputManager::getInstance();
+  input_manager.setSource(&source);
+  for (size_t i = 0; i < steps.size(); i++) {
+    SCOPED_TRACE(testing::Message() << "step " << i);
+    input_manager.getInput();
+    EXPECT_EQ(input_manager.isKeyDown(Keyboard::LEFT_ARROW), steps[i].left);
+    EXPECT_EQ(input_manager.isKeyDown(Keyboard::F11), steps[i].f11);
+    EXPECT_EQ(input_manager.isKeyDown(Keyboard::SPACE), steps[i].space);
+    EXPECT_EQ(input_manager.isButtonDown(Mouse::LEFT), steps[i].left_button);
+    EXPECT_EQ(input_manager.isButtonDown(Mouse::RIGHT), steps[i].right_button);
+    EXPECT_FALSE(input_manager.isButtonDown(Mouse::MIDDLE));
+  }
+  input_manager.setSource(nullptr);
 }
 
 } // namespace

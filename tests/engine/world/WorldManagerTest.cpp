@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,72 @@ TEST_F(WorldManagerTest, HandlerThatGivesWayLetsTheMoverThrough) {
   p_door->on_event = [](Probe *p_self, const Event *) { p_self->setSolidness(SOFT); };
   world().update();
   EXPECT_EQ(p_mover->getPosition(), Vector(11, 10));
+}
+
+// A collision handler that repositions, stops or removes the object being moved has the last
+// word: the move does not overwrite it. What it does to the other object changes nothing here.
+TEST_F(WorldManagerTest, WhatAHandlerDoesToTheMoverStandsInsteadOfTheMove) {
+  struct Case {
+    const char *name;
+    std::function<void(WorldManager &, Probe *)> handler;
+    Vector expected_position;
+    Vector expected_velocity;
+    int expected_result;
+  };
+  const Case cases[] = {
+      {"sets the position",
+       [](WorldManager &, Probe *p_mover) { p_mover->setPosition(Vector(40, 5)); },
+       Vector(40, 5), Vector(1, 0), -1},
+      {"stops it", [](WorldManager &, Probe *p_mover) { p_mover->setVelocity(Vector(0, 0)); },
+       Vector(10, 10), Vector(0, 0), -1},
+      {"turns it back",
+       [](WorldManager &, Probe *p_mover) { p_mover->setVelocity(Vector(-1, 0)); },
+       Vector(10, 10), Vector(-1, 0), -1},
+      {"moves it elsewhere",
+       [](WorldManager &world, Probe *p_mover) { world.moveObject(p_mover, Vector(10, 20)); },
+       Vector(10, 20), Vector(1, 0), -1},
+      {"marks it for deletion",
+       [](WorldManager &world, Probe *p_mover) { world.markForDelete(p_mover); },
+       Vector(10, 10), Vector(1, 0), -1},
+      {"leaves it alone", [](WorldManager &, Probe *) {}, Vector(11, 10), Vector(1, 0), 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Probe *p_mover = mover(Vector(10, 10), Vector(1, 0), SOFT);
+    Probe *p_coin = new Probe(Vector(11, 10), SOFT);
+    bool handled = false;
+    p_coin->on_event = [&](Probe *, const Event *p_event) {
+      if (handled || p_event->getType() != COLLISION_EVENT)
+        return;
+      handled = true;
+      c.handler(world(), p_mover);
+    };
+    EXPECT_EQ(world().moveObject(p_mover, Vector(11, 10)), c.expected_result);
+    EXPECT_EQ(p_mover->getPosition(), c.expected_position);
+    EXPECT_EQ(p_mover->getVelocity(), c.expected_velocity);
+    EXPECT_EQ(p_coin->count("tq-collision"), 1);
+    delete p_mover;
+    delete p_coin;
+  }
+}
+
+TEST_F(WorldManagerTest, MoverRepositionedByItsOwnHandlerStaysThereThroughTheUpdate) {
+  Probe *p_hero = mover(Vector(10, 10), Vector(1, 0), SOFT);
+  new Probe(Vector(11, 10), SOFT);
+  p_hero->on_event = [](Probe *p_self, const Event *p_event) {
+    if (p_event->getType() == COLLISION_EVENT)
+      p_self->setPosition(Vector(2, 2));
+  };
+  world().update();
+  EXPECT_EQ(p_hero->getPosition(), Vector(2, 2));
+}
+
+TEST_F(WorldManagerTest, MoverMarkedBeforeItsMoveStillMoves) {
+  Probe *p_o = mover(Vector(10, 10), Vector(1, 0), SOFT);
+  new Probe(Vector(11, 10), SOFT);
+  world().markForDelete(p_o);
+  EXPECT_EQ(world().moveObject(p_o, Vector(11, 10)), 0);
+  EXPECT_EQ(p_o->getPosition(), Vector(11, 10));
 }
 
 TEST_F(WorldManagerTest, ObjectStandingStillCausesNoCollision) {

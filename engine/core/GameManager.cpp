@@ -176,7 +176,8 @@ void GameManager::stopForDisplay(bool connection_lost) {
   game_over = true;
   if (!connection_lost)
     return;
-  shutDown();
+  if (isStarted())
+    shutDown();
   std::_Exit(1);
 }
 

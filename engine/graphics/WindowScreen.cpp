@@ -43,11 +43,10 @@ private:
   ::Display *p_display;
 };
 
-// What the X error handlers know. Xlib's handlers are process-wide, so this state is too.
+// What the X error handlers know. Xlib's handlers are process-wide, so this state is too. They
+// stay in place once set: errors about a destroyed window can come in as late as the exit.
 struct XFailure {
   std::function<void(bool)> hook;
-  int (*p_previous_error_handler)(::Display *, XErrorEvent *) = nullptr;
-  int (*p_previous_io_error_handler)(::Display *) = nullptr;
   int errors = 0;
   bool connection_lost = false;
 };
@@ -147,8 +146,8 @@ int WindowScreen::openWindow() {
   }
   // Set once the window stands: SFML sets handlers of its own while it makes its context.
   x_failure.errors = 0;
-  x_failure.p_previous_error_handler = XSetErrorHandler(onXError);
-  x_failure.p_previous_io_error_handler = XSetIOErrorHandler(onXConnectionLost);
+  XSetErrorHandler(onXError);
+  XSetIOErrorHandler(onXConnectionLost);
   p_window->setMouseCursorVisible(config.getShowMouse());
   p_window->setVerticalSyncEnabled(true);
   return loadFont(font, config.getFontFile());
@@ -191,8 +190,6 @@ void WindowScreen::close() {
   if (p_window) {
     p_window->close();
     p_window.reset();
-    XSetErrorHandler(x_failure.p_previous_error_handler);
-    XSetIOErrorHandler(x_failure.p_previous_io_error_handler);
     if (x_failure.errors > 1)
       LogManager::getInstance().writeLog(
           "DisplayManager::shutDown(): %d more X errors followed the first.", x_failure.errors - 1);

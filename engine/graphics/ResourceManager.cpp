@@ -98,7 +98,7 @@ int ResourceManager::startUp() {
   failed_sprite_count = 0;
   failed_sound_count = 0;
   failed_music_count = 0;
-  reported_misses.clear();
+  missing_sprites_reported.clear();
   Manager::startUp();
   LogManager::getInstance().writeLog(5, "ResourceManager::startUp(): successfully started.");
   return 0;
@@ -178,9 +178,10 @@ void ResourceManager::storeSprite(std::unique_ptr<Sprite> p_new_sprite) {
   sprite_count++;
 }
 
-bool ResourceManager::isFirstMiss(const char *kind, const std::string &label) const {
+bool ResourceManager::isFirstMiss(const std::string &label) const {
   // Objects look their sprites up as they are made, often hundreds alike: one line is enough.
-  return reported_misses.insert(std::string(kind) + ":" + label).second;
+  // A sound is asked for when it is to play, and each of those lines tells of one.
+  return missing_sprites_reported.insert(label).second;
 }
 
 Sprite *ResourceManager::getSprite(std::string label) const {
@@ -191,7 +192,7 @@ Sprite *ResourceManager::getSprite(std::string label) const {
     if (p_candidate->getLabel() == label)
       return p_candidate;
   }
-  if (isFirstMiss("sprite", label))
+  if (isFirstMiss(label))
     log_manager.writeLog("ResourceManager::getSprite(): Warning! Sprite '%s' not found.",
                          label.c_str());
   return nullptr;
@@ -229,9 +230,8 @@ Sound *ResourceManager::getSound(std::string label) {
   for (int i = 0; i < sound_count; i++)
     if (sound[i].getLabel() == label)
       return &sound[i];
-  if (isFirstMiss("sound", label))
-    log_manager.writeLog("ResourceManager::getSound(): Warning! Sound '%s' not found.",
-                         label.c_str());
+  log_manager.writeLog("ResourceManager::getSound(): Warning! Sound '%s' not found.",
+                       label.c_str());
   return nullptr;
 }
 
@@ -271,9 +271,8 @@ Music *ResourceManager::getMusic(std::string label) {
   for (int i = 0; i < music_count; i++)
     if (music[i].getLabel() == label)
       return &music[i];
-  if (isFirstMiss("music", label))
-    log_manager.writeLog("ResourceManager::getMusic(): Warning! Music '%s' not found.",
-                         label.c_str());
+  log_manager.writeLog("ResourceManager::getMusic(): Warning! Music '%s' not found.",
+                       label.c_str());
   return nullptr;
 }
 

@@ -51,7 +51,7 @@ public:
   Music *getMusic(std::string label);
 
   // How many loads failed since start-up, so that a game can stop when its data is missing.
-  // A label looked up in vain is reported once, however often it is asked for.
+  // A sprite label looked up in vain is reported once, however often it is asked for.
   int getFailedSpriteCount() const { return failed_sprite_count; }
   int getFailedSoundCount() const { return failed_sound_count; }
   int getFailedMusicCount() const { return failed_music_count; }
@@ -60,8 +60,8 @@ private:
   ResourceManager();
   int readSprite(const std::string &filename, const std::string &label);
   void storeSprite(std::unique_ptr<Sprite> p_new_sprite);
-  // True the first time a kind of resource and a label come here.
-  bool isFirstMiss(const char *kind, const std::string &label) const;
+  // True the first time a sprite label is looked up in vain.
+  bool isFirstMiss(const std::string &label) const;
 
   std::array<std::unique_ptr<Sprite>, MAX_SPRITES> p_sprite;
   int sprite_count;
@@ -72,7 +72,7 @@ private:
   int failed_sprite_count;
   int failed_sound_count;
   int failed_music_count;
-  mutable std::set<std::string> reported_misses;
+  mutable std::set<std::string> missing_sprites_reported;
 };
 
 } // namespace tq

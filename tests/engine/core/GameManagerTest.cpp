@@ -169,6 +169,33 @@ TEST_F(Engine, LogThatCannotOpenFailsStartUp) {
                                  "   0 ** Game engine stopped **\n");
 }
 
+// A start-up error shows where the game was started, not only in its log.
+TEST_F(Engine, ManagerThatFailsToStartIsReportedOnStandardErrorToo) {
+  configure("headless:true,\ngrid_width:0,\n");
+  CaptureStderr();
+  EXPECT_EQ(game_manager.startUp(), -1);
+  EXPECT_EQ(GetCapturedStderr(), "Error starting world manager!\n");
+  game_manager.shutDown();
+  const std::vector<std::string> lines = logLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "   0 Error starting world manager!"),
+            lines.end());
+}
+
+// Read before the log has its file, a configuration that is there but cannot be read is
+// reported on standard error and, once the log is open, in the log too; the defaults stay.
+TEST_F(Engine, UnreadableConfigurationIsReportedOnStandardErrorAndInTheLog) {
+  ScopedEnv folder("TARQUEL_CONFIG", dir.path());
+  CaptureStderr();
+  ASSERT_EQ(game_manager.startUp(), 0);
+  const std::string line =
+      "Config::readConfig(): Error! '" + dir.path() + "' is a directory, not a file.";
+  const std::string errors = GetCapturedStderr();
+  EXPECT_NE(errors.find("   0 " + line + "\n"), std::string::npos) << errors;
+  game_manager.shutDown();
+  const std::vector<std::string> lines = logLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "   0 " + line), lines.end());
+}
+
 TEST_F(Engine, RandomSeedSevenSeedsTheGenerator) {
   configure("random_seed:7,\n");
   std::srand(7);

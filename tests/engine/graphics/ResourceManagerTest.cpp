@@ -320,12 +320,10 @@ TEST_F(SpriteLoading, LabelLookedUpInVainIsReportedOnce) {
   for (int i = 0; i < 300; i++) {
     EXPECT_EQ(resources.getSprite("wall"), nullptr);
     EXPECT_EQ(resources.getSprite("door"), nullptr);
-    EXPECT_EQ(resources.getSound("wall"), nullptr);
   }
   const std::vector<std::string> expected = {
       "ResourceManager::getSprite(): Warning! Sprite 'wall' not found.",
-      "ResourceManager::getSprite(): Warning! Sprite 'door' not found.",
-      "ResourceManager::getSound(): Warning! Sound 'wall' not found."};
+      "ResourceManager::getSprite(): Warning! Sprite 'door' not found."};
   EXPECT_EQ(newLines(), expected);
 
   // A new run of the manager reports afresh.

@@ -8,6 +8,7 @@
 
 #include "ProgramTestSupport.h"
 #include "TestSupport.h"
+#include "resources.h"
 
 using namespace testing_support;
 
@@ -240,9 +241,12 @@ TEST(EndToEnd, MissingDataStopsTheGameWithOneLinePerLabel) {
                     dir.file("headless.txt"));
   ASSERT_TRUE(game.started());
   EXPECT_EQ(game.waitForExit(30000), 1);
+  // Every sprite and sound, and the music.
+  const size_t missing = spriteLabels().size() + soundLabels().size() + 1;
   EXPECT_EQ(readFile(dir.file("stderr.txt")),
-            "Dungeon: 32 of the game's sprites, sounds and music did not load (see the log); run "
-            "it from the folder that holds sprites/ and sounds/.\n");
+            "Dungeon: " + std::to_string(missing) +
+                " of the game's sprites, sounds and music did not load (see the log); run it "
+                "from the folder that holds sprites/ and sounds/.\n");
   const std::string log = readFile(dir.file("game.log"));
   for (const char *label : {"hero", "block", "door", "you-win"}) {
     const std::string line = std::string("Sprite '") + label + "' not loaded.";

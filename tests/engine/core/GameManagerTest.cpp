@@ -113,8 +113,8 @@ TEST_F(Engine, StartUpReportsEachStageInOrder) {
   ASSERT_GE(lines.size(), expected.size() + 25);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
   EXPECT_EQ(lines[expected.size() + 6], "   0   Frame time: 20");
-  EXPECT_EQ(lines[expected.size() + 22], "   0 -----------------------------------");
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + expected.size() + 23, lines.end()),
+  EXPECT_EQ(lines[expected.size() + 23], "   0 -----------------------------------");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + expected.size() + 24, lines.end()),
             (std::vector<std::string>{
                 "   0 GameManager::startUp(): frame time is 20",
                 "   0 DisplayManager::startUp(): not doing graphics since in headless mode.",

@@ -62,8 +62,10 @@ std::string quoted(const std::string &text) {
 // more.
 class TmuxPane {
 public:
+  // Each pane has a tmux server of its own: a server being killed does not take the next pane.
   TmuxPane(int columns, int rows)
-      : tmux("tmux -L tq-terminal-test-" + std::to_string(getpid()) + " ") {
+      : tmux("tmux -L tq-terminal-test-" + std::to_string(getpid()) + "-" +
+             std::to_string(panes_made++) + " ") {
     output(tmux + "-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
            std::to_string(rows) + " " + quoted("env PS1='" + std::string(PROMPT) + "' sh -i") +
            " 2>&1");
@@ -71,6 +73,7 @@ public:
     waitForText(PROMPT, 5000);
   }
   ~TmuxPane() { output(tmux + "kill-server 2>&1"); }
+  static inline int panes_made = 0;
   TmuxPane(const TmuxPane &) = delete;
   TmuxPane &operator=(const TmuxPane &) = delete;
 

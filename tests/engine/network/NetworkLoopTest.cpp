@@ -136,6 +136,8 @@ public:
   int port = -1;
   int steps = 0;
   NetworkListener *p_listener = nullptr;
+  // What the listener received, kept for checks made after shut-down has deleted it.
+  std::vector<network_test::NetworkRecord> records;
   std::vector<std::string> bodies;
   std::function<void(int sock_index, const std::string &body)> on_message;
   std::vector<std::unique_ptr<TestClient>> clients;
@@ -201,7 +203,8 @@ const HostilePeer HOSTILE_PEERS[] = {
      1,
      [](NetworkLoop &loop) {
        EXPECT_EQ(loop.bodies, std::vector<std::string>{TRICKLED});
-       EXPECT_EQ(loop.p_listener->records[1].bytes, static_cast<int>(TRICKLED.size() + 4));
+       ASSERT_GE(loop.records.size(), 2u);
+       EXPECT_EQ(loop.records[1].bytes, static_cast<int>(TRICKLED.size() + 4));
      }},
     {"FiveHundredClientsBeyondTheLimitAreRefusedInOneStep",
      [](NetworkLoop &loop, int step) {
@@ -296,6 +299,7 @@ TEST_P(HostilePeers, LoopKeepsItsRateAndClosesTheConnection) {
   EXPECT_LT(steps, STEP_LIMIT);
   EXPECT_EQ(p_listener->labels(), peer.labels);
   EXPECT_EQ(network.getNumConnections(), 0);
+  records = p_listener->records;
   game_manager.shutDown();
   peer.check(*this);
   expectStepRateKept();

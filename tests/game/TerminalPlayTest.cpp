@@ -195,7 +195,8 @@ protected:
     EXPECT_EQ(pane.format("#{alternate_on}"), "0");
     EXPECT_EQ(pane.format("#{cursor_flag}"), "1");
     EXPECT_EQ(pane.format("#{mouse_any_flag}"), "0");
-    for (int waited = 0; waited < 5000 && !std::filesystem::exists(dir.file("modes-after"));
+    // The shell makes the file before it writes the line: wait for the line.
+    for (int waited = 0; waited < 5000 && testing_support::readFile(dir.file("modes-after")).empty();
          waited += 50)
       testing_support::pause(50);
     EXPECT_EQ(testing_support::readFile(dir.file("modes-after")),

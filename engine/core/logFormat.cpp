@@ -15,7 +15,7 @@ namespace {
 
 // One conversion of a format, from its '%' to its conversion character.
 struct Conversion {
-  std::string spec;
+  std::string directive;
   // Width and precision given as '*', taken from the arguments before the value.
   int star_count = 0;
   std::string length;
@@ -46,21 +46,21 @@ Conversion readConversion(const char *&p_at) {
   if (!*p_at)
     return conversion;
   conversion.type = *p_at++;
-  conversion.spec.assign(p_start, p_at);
+  conversion.directive.assign(p_start, p_at);
   return conversion;
 }
 
 template <typename T>
 std::string printValue(const Conversion &conversion, const int stars[2], T value) {
-  const char *spec = conversion.spec.c_str();
+  const char *directive = conversion.directive.c_str();
   auto print = [&](char *buffer, std::size_t size) {
     switch (conversion.star_count) {
     case 0:
-      return std::snprintf(buffer, size, spec, value);
+      return std::snprintf(buffer, size, directive, value);
     case 1:
-      return std::snprintf(buffer, size, spec, stars[0], value);
+      return std::snprintf(buffer, size, directive, stars[0], value);
     default:
-      return std::snprintf(buffer, size, spec, stars[0], stars[1], value);
+      return std::snprintf(buffer, size, directive, stars[0], stars[1], value);
     }
   };
   char buffer[256];
@@ -143,7 +143,7 @@ std::string printConversion(const Conversion &c, va_list *p_args) {
     return printValue(c, stars, va_arg(*p_args, double));
   default:
     // Not a conversion printf knows: shown as written.
-    return c.spec;
+    return c.directive;
   }
 }
 

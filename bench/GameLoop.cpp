@@ -3,7 +3,7 @@
 // Each frame time runs with the platform's sleep to the microsecond (the loop's own) and with
 // that sleep cut to whole milliseconds (how the loop slept before), for the two ratios side by side.
 #include "core/EventStep.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/platform.h"
 #include "world/Object.h"
 

@@ -1,7 +1,7 @@
 // The world keeps its objects in these lists and hands out copies for every query, so
 // insertion, removal and copying run many times per frame.
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 
 #include <benchmark/benchmark.h>
 

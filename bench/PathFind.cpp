@@ -30,10 +30,10 @@
 #include "path/NodeGraph.h"
 #include "path/PathFind.h"
 #include "path/PathManager.h"
-#include "world/Box.h"
+#include "core/Box.h"
 #include "world/Object.h"
-#include "world/Path.h"
-#include "world/Vector.h"
+#include "core/Path.h"
+#include "core/Vector.h"
 #include "world/WorldManager.h"
 
 // Every allocation of the program is counted, so that a benchmark can see the most memory held

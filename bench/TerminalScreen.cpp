@@ -16,7 +16,7 @@
 #include "core/Config.h"
 #include "core/EventKeyboard.h"
 #include "core/EventStep.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "globals.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/TerminalScreen.h"

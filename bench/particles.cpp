@@ -7,13 +7,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "world/Box.h"
+#include "core/Box.h"
 #include "core/EventStep.h"
-#include "core/GameManager.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "loop/GameManager.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
-#include "graphics/particles.h"
+#include "world/particles.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/Config.h"
-#include "core/FramePacer.h"
+#include "loop/FramePacer.h"
 
 namespace {
 

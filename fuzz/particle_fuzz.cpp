@@ -1,7 +1,7 @@
 // A particle read from arbitrary text, drawn, written out and read back.
 #include "fuzzSupport.h"
 
-#include "graphics/Particle.h"
+#include "world/Particle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz_support::startEngine();

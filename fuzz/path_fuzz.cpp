@@ -3,7 +3,7 @@
 #include "fuzzSupport.h"
 
 #include "world/Object.h"
-#include "world/Path.h"
+#include "core/Path.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz_support::startEngine();

@@ -11,8 +11,8 @@
 #include "path/PathFind.h"
 #include "rooms.h"
 #include "world/Object.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 namespace {

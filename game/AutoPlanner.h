@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "RoomView.h"
-#include "world/Path.h"
-#include "world/Vector.h"
+#include "core/Path.h"
+#include "core/Vector.h"
 
 // What to hold and press in one step: dx -1 left, 1 right; dy -1 up, 1 down; swing presses Space.
 struct KeyChoice {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "RoomView.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "audio/Music.h"
 #include "core/EventStep.h"
 #include "graphics/ResourceManager.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "graphics/DisplayManager.h"
 #include "graphics/Sprite.h"
 #include "quit.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 const char *const PLAY_AGAIN_PROMPT = "Press Space to play again, Q to quit";

@@ -15,8 +15,8 @@
 #include "globals.h"
 #include "resources.h"
 #include "rooms.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 
 namespace {
 

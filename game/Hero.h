@@ -4,8 +4,8 @@
 // collects pick-ups and moves the game into the next room when it walks out through a door gap.
 // The world manager owns it; the game global `hero` points to it while it exists.
 #include "world/Object.h"
-#include "world/Vector.h"
-#include "graphics/Color.h"
+#include "core/Vector.h"
+#include "core/Color.h"
 
 namespace tq {
 class EventCollision;

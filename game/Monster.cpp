@@ -10,7 +10,7 @@
 #include "Sword.h"
 #include "world/WorldManager.h"
 #include "globals.h"
-#include "graphics/particles.h"
+#include "world/particles.h"
 #include "resources.h"
 
 namespace {

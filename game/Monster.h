@@ -7,7 +7,7 @@
 
 #include "core/EventCollision.h"
 #include "world/Object.h"
-#include "world/Vector.h"
+#include "core/Vector.h"
 
 class Monster : public tq::Object {
 public:

@@ -5,9 +5,9 @@
 #include "globals.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/Sprite.h"
-#include "world/Box.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/Box.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
 

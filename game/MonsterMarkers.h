@@ -4,9 +4,9 @@
 // view object, so that it stays through room changes; the world manager owns it.
 #include <vector>
 
-#include "graphics/Color.h"
-#include "graphics/ViewObject.h"
-#include "world/Vector.h"
+#include "core/Color.h"
+#include "world/ViewObject.h"
+#include "core/Vector.h"
 
 struct MonsterMarker {
   // The cell in view coordinates: on the window's edge nearest the monster.

@@ -4,7 +4,7 @@
 #include "globals.h"
 #include "Hero.h"
 #include "quit.h"
-#include "world/Box.h"
+#include "core/Box.h"
 #include "world/WorldManager.h"
 
 namespace {

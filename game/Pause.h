@@ -4,7 +4,7 @@
 // it stopped. Q quits, paused or not. A view object, so that it stays through room changes; the
 // world manager owns it.
 #include "FrozenWorld.h"
-#include "graphics/ViewObject.h"
+#include "world/ViewObject.h"
 
 class Pause : public tq::ViewObject {
 public:

@@ -2,7 +2,7 @@
 // The way through the dungeon's room graph: which side of the current room leads on towards the
 // trophy room by the fewest rooms. Reads only which grid cells hold rooms and which is the
 // trophy room.
-#include "world/Vector.h"
+#include "core/Vector.h"
 
 class Dungeon;
 struct Room;

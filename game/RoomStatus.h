@@ -4,7 +4,7 @@
 // A view object, so that it stays through room changes; the world manager owns it.
 #include <string>
 
-#include "graphics/ViewObject.h"
+#include "world/ViewObject.h"
 
 struct Room;
 

@@ -1,9 +1,9 @@
 #include "RoomView.h"
 
-#include "graphics/ViewObject.h"
+#include "world/ViewObject.h"
 #include "world/Object.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 namespace {

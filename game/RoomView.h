@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "world/Box.h"
-#include "world/Vector.h"
+#include "core/Box.h"
+#include "core/Vector.h"
 
 namespace tq {
 class Object;

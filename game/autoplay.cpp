@@ -10,7 +10,7 @@
 #include "Dungeon.h"
 #include "Title.h"
 #include "core/Config.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "globals.h"
 #include "input/InputManager.h"

@@ -11,7 +11,7 @@
 #include "Dungeon.h"
 #include "Title.h"
 #include "autoplay.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "graphics/ResourceManager.h"
 #include "globals.h"

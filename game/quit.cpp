@@ -1,7 +1,7 @@
 #include "quit.h"
 
 #include "core/EventKeyboard.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 
 bool quitOnQ(const tq::Event *p_event) {
   if (p_event->getType() != tq::KEYBOARD_EVENT) {

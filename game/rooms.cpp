@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Block.h"
-#include "world/Box.h"
+#include "core/Box.h"
 #include "Cyclops.h"
 #include "Demon.h"
 #include "Door.h"
@@ -11,8 +11,8 @@
 #include "EventUnlock.h"
 #include "Harpy.h"
 #include "Hero.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "Room.h"
 #include "Trophy.h"
 #include "world/WorldManager.h"

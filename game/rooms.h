@@ -1,8 +1,8 @@
 #pragma once
 // Building the room the hero is in. Only one room exists in the world at a time: entering a room
 // clears the world and builds it anew from its Room record.
-#include "world/Box.h"
-#include "world/Vector.h"
+#include "core/Box.h"
+#include "core/Vector.h"
 
 // Every room spans ROOM_WIDTH x ROOM_HEIGHT cells from (0, 0), with its walls standing on all four
 // edges. Every position in a room (its centre, the doorways, the hero's entry points, the monster

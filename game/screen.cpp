@@ -1,6 +1,6 @@
 #include "screen.h"
 
-#include "world/Box.h"
+#include "core/Box.h"
 #include "world/WorldManager.h"
 
 tq::Vector middleOfView() {

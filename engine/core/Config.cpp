@@ -1,6 +1,6 @@
 #include "core/Config.h"
 
-#include "graphics/Color.h"
+#include "core/Color.h"
 #include "core/LogManager.h"
 #include "core/utility.h"
 

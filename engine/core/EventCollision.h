@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Event.h"
-#include "world/Vector.h"
+#include "core/Vector.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Event.h"
-#include "world/Path.h"
+#include "core/Path.h"
 
 #include <string>
 

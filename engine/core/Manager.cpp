@@ -3,7 +3,7 @@
 #include "core/Event.h"
 #include "core/LogManager.h"
 #include "world/Object.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectListIterator.h"
 
 namespace tq {
 

@@ -2,7 +2,7 @@
 // Base of every engine service: a type name for messages, a started flag, and the table of
 // objects interested in each event type that this manager delivers. The table borrows the
 // objects; the world manager owns them.
-#include "world/ObjectList.h"
+#include "core/ObjectList.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // Borrows the sprite, which belongs to the resource manager.
 #include <string>
 
-#include "world/Box.h"
-#include "world/Vector.h"
+#include "core/Box.h"
+#include "core/Vector.h"
 
 namespace tq {
 

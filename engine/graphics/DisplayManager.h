@@ -11,11 +11,11 @@
 
 #include "core/Manager.h"
 #include "graphics/CellBatch.h"
-#include "graphics/Color.h"
+#include "core/Color.h"
 #include "graphics/Screen.h"
 #include "graphics/TerminalScreen.h"
 #include "graphics/WindowScreen.h"
-#include "world/Vector.h"
+#include "core/Vector.h"
 
 namespace tq {
 

@@ -3,8 +3,8 @@
 // A plain value; drawing borrows the display manager.
 #include <string>
 
-#include "graphics/Color.h"
-#include "world/Vector.h"
+#include "core/Color.h"
+#include "core/Vector.h"
 
 namespace tq {
 

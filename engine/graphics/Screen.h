@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/CellBatch.h"
-#include "world/Vector.h"
+#include "core/Vector.h"
 
 namespace tq {
 

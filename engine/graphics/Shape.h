@@ -3,8 +3,8 @@
 // A plain value; drawing borrows the display manager's window.
 #include <SFML/Graphics/CircleShape.hpp>
 
-#include "graphics/Color.h"
-#include "world/Vector.h"
+#include "core/Color.h"
+#include "core/Vector.h"
 
 namespace tq {
 

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/Color.h"
+#include "core/Color.h"
 #include "graphics/Frame.h"
-#include "world/Vector.h"
+#include "core/Vector.h"
 
 namespace tq {
 

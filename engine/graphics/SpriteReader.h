@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Color.h"
+#include "core/Color.h"
 #include "graphics/Frame.h"
 #include "graphics/SpriteProblem.h"
 

@@ -3,7 +3,7 @@
 // window closing. Every input source speaks in these, so a step's input can be kept or replayed.
 #include "core/EventKeyboard.h"
 #include "core/EventMouse.h"
-#include "world/Vector.h"
+#include "core/Vector.h"
 
 namespace tq {
 

@@ -5,7 +5,7 @@
 #include "core/Config.h"
 #include "graphics/DisplayManager.h"
 #include "core/EventMouse.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/LogManager.h"
 
 namespace tq {

@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "core/Config.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
 #include "input/worldState.h"
 #include "path/PathManager.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 namespace tq {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/FramePacer.h"
+#include "loop/FramePacer.h"
 #include "input/Recorder.h"
 #include "input/ReplayInput.h"
 #include "input/recording.h"

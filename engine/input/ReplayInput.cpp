@@ -2,7 +2,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "graphics/DisplayManager.h"
 
 namespace tq {

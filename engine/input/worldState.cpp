@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/utility.h"
-#include "graphics/ViewObject.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "world/ViewObject.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 namespace tq {

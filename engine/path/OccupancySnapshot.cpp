@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "world/Object.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
 

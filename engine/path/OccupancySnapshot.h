@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "path/Cell.h"
-#include "world/Box.h"
+#include "core/Box.h"
 
 namespace tq {
 

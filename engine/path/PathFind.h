@@ -12,9 +12,9 @@
 
 #include "path/Cell.h"
 #include "path/NodeGraph.h"
-#include "world/Box.h"
-#include "world/Path.h"
-#include "world/Vector.h"
+#include "core/Box.h"
+#include "core/Path.h"
+#include "core/Vector.h"
 
 namespace tq {
 

@@ -1,7 +1,7 @@
 #include "path/PathManager.h"
 
 #include "core/EventPath.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "core/platform.h"
 #include "path/PathFind.h"

@@ -5,7 +5,7 @@
 #include "core/EventNetwork.h"
 #include "core/EventPath.h"
 #include "core/EventStep.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "input/InputManager.h"
 #include "core/LogManager.h"
 #include "network/NetworkManager.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "graphics/Animation.h"
-#include "world/Box.h"
+#include "core/Box.h"
 #include "core/Event.h"
-#include "world/Path.h"
+#include "core/Path.h"
 #include "graphics/Shape.h"
-#include "world/Vector.h"
+#include "core/Vector.h"
 
 namespace tq {
 

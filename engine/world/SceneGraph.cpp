@@ -1,9 +1,9 @@
 #include "world/SceneGraph.h"
 
 #include "core/Config.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/LogManager.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectListIterator.h"
 #include "world/geometry.h"
 
 namespace tq {

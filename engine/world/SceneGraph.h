@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "world/Object.h"
-#include "world/ObjectList.h"
+#include "core/ObjectList.h"
 #include "world/SpatialGrid.h"
-#include "world/Vector.h"
+#include "core/Vector.h"
 
 namespace tq {
 

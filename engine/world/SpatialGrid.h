@@ -4,7 +4,7 @@
 // of every solid object. Borrows the objects.
 #include <vector>
 
-#include "world/Box.h"
+#include "core/Box.h"
 
 namespace tq {
 

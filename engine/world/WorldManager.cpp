@@ -8,7 +8,7 @@
 #include "core/EventOut.h"
 #include "core/EventStep.h"
 #include "core/LogManager.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectListIterator.h"
 #include "world/geometry.h"
 
 namespace tq {

@@ -4,12 +4,12 @@
 // world boundary and the view, which may follow one object with some slack.
 #include <string>
 
-#include "world/Box.h"
+#include "core/Box.h"
 #include "core/Manager.h"
 #include "world/Object.h"
-#include "world/ObjectList.h"
+#include "core/ObjectList.h"
 #include "world/SceneGraph.h"
-#include "world/Vector.h"
+#include "core/Vector.h"
 
 namespace tq {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Spatial reasoning on positions and boxes in world cells. Every comparison is inclusive:
 // a box holds its edges, and boxes that only touch intersect.
-#include "world/Box.h"
-#include "world/Vector.h"
+#include "core/Box.h"
+#include "core/Vector.h"
 
 namespace tq {
 

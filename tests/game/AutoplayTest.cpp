@@ -19,12 +19,12 @@
 #include "RoomView.h"
 #include "Title.h"
 #include "autoplay.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "globals.h"
 #include "input/InputManager.h"
 #include "random.h"
 #include "rooms.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 namespace {

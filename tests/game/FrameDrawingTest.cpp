@@ -13,12 +13,12 @@
 #include "WindowTestSupport.h"
 #include "core/EventKeyboard.h"
 #include "core/EventStep.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "globals.h"
 #include "graphics/DisplayManager.h"
 #include "input/InputManager.h"
 #include "resources.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 using testing_support::TempDir;

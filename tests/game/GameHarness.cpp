@@ -5,11 +5,11 @@
 
 #include "Dungeon.h"
 #include "core/EventStep.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "input/InputManager.h"
 #include "core/LogManager.h"
 #include "world/Object.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectListIterator.h"
 #include "Title.h"
 #include "world/WorldManager.h"
 #include "globals.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/EventKeyboard.h"
-#include "world/ObjectList.h"
+#include "core/ObjectList.h"
 #include "TestSupport.h"
 
 namespace tq {

@@ -4,7 +4,7 @@
 
 #include "core/EventCollision.h"
 #include "GameHarness.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "GameOver.h"
 #include "Hero.h"
 #include "Room.h"
@@ -16,7 +16,7 @@
 #include "Dungeon.h"
 #include "Pause.h"
 #include "Title.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectListIterator.h"
 
 using tq::Vector;
 using tq::Keyboard::Key;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "world/Box.h"
+#include "core/Box.h"
 #include "Cyclops.h"
 #include "Demon.h"
 #include "Door.h"
@@ -18,13 +18,13 @@
 #include "core/EventCollision.h"
 #include "core/EventStep.h"
 #include "EventUnlock.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "Harpy.h"
 #include "Hero.h"
 #include "core/LogManager.h"
 #include "Monster.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "graphics/ResourceManager.h"
 #include "Room.h"
 #include "graphics/Sprite.h"

@@ -13,9 +13,9 @@
 #include "Hero.h"
 #include "Pause.h"
 #include "globals.h"
-#include "graphics/ViewObject.h"
+#include "world/ViewObject.h"
 #include "world/Object.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 using tq::Vector;

@@ -12,7 +12,7 @@
 #include "GameHarness.h"
 #include "Hero.h"
 #include "world/Object.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectListIterator.h"
 #include "Room.h"
 #include "world/WorldManager.h"
 #include "globals.h"

@@ -15,11 +15,11 @@
 
 #include "Dungeon.h"
 #include "GameHarness.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "Hero.h"
 #include "Pause.h"
 #include "world/Object.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectListIterator.h"
 #include "Room.h"
 #include "world/WorldManager.h"
 #include "globals.h"

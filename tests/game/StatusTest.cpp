@@ -15,10 +15,10 @@
 #include "RoomStatus.h"
 #include "core/EventCollision.h"
 #include "globals.h"
-#include "graphics/ViewObject.h"
+#include "world/ViewObject.h"
 #include "rooms.h"
-#include "world/Box.h"
-#include "world/ObjectListIterator.h"
+#include "core/Box.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 using tq::Vector;

@@ -19,7 +19,7 @@
 #include "TestSupport.h"
 #include "Title.h"
 #include "WindowTestSupport.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "graphics/DisplayManager.h"
 #include "resources.h"
 #include "world/WorldManager.h"

@@ -8,9 +8,9 @@
 
 #include "path/PathFind.h"
 #include "world/Object.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
-#include "world/Path.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
+#include "core/Path.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
 

@@ -10,9 +10,9 @@
 #include "core/platform.h"
 #include "path/PathFind.h"
 #include "path/PathManager.h"
-#include "world/Box.h"
+#include "core/Box.h"
 #include "world/Object.h"
-#include "world/Path.h"
+#include "core/Path.h"
 
 namespace tq {
 

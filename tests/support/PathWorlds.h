@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "path/Cell.h"
-#include "world/Box.h"
+#include "core/Box.h"
 #include "world/Object.h"
-#include "world/Vector.h"
+#include "core/Vector.h"
 #include "world/WorldManager.h"
 
 namespace path_test {

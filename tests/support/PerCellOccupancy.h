@@ -3,8 +3,8 @@
 // query: the rule the occupancy snapshot must match cell for cell.
 #include "path/Cell.h"
 #include "world/Object.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
 

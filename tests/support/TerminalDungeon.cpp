@@ -17,7 +17,7 @@
 #include "Dungeon.h"
 #include "Hero.h"
 #include "Title.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "globals.h"
 #include "graphics/DisplayManager.h"

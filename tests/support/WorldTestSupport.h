@@ -10,8 +10,8 @@
 #include "core/EventCollision.h"
 #include "core/LogManager.h"
 #include "world/Object.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "TestSupport.h"
 #include "world/WorldManager.h"
 

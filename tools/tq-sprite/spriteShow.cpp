@@ -1,6 +1,6 @@
 #include "spriteShow.h"
 
-#include "graphics/Color.h"
+#include "core/Color.h"
 #include "graphics/Frame.h"
 #include "graphics/Sprite.h"
 

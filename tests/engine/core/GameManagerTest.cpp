@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/EventStep.h"
 #include "core/LogManager.h"
 #include "TestSupport.h"

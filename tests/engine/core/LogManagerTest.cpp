@@ -1,7 +1,7 @@
 #include "core/LogManager.h"
 #include "core/Config.h"
 #include "graphics/DisplayManager.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/platform.h"
 #include "TestSupport.h"
 

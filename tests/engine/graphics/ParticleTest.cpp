@@ -10,15 +10,15 @@
 
 #include "core/EventOut.h"
 #include "core/EventStep.h"
-#include "graphics/Firework.h"
-#include "core/GameManager.h"
+#include "world/Firework.h"
+#include "loop/GameManager.h"
 #include "core/LogManager.h"
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
-#include "graphics/Particle.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
+#include "world/Particle.h"
 #include "TestSupport.h"
 #include "world/WorldManager.h"
-#include "graphics/particles.h"
+#include "world/particles.h"
 
 using namespace tq;
 using testing_support::readFile;

@@ -15,7 +15,7 @@
 #include "core/EventView.h"
 #include "core/LogManager.h"
 #include "TestSupport.h"
-#include "graphics/ViewObject.h"
+#include "world/ViewObject.h"
 #include "world/WorldManager.h"
 
 using namespace tq;

@@ -21,7 +21,7 @@
 #include "graphics/DisplayManager.h"
 #include "core/EventKeyboard.h"
 #include "core/EventMouse.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "input/HeldInput.h"
 #include "input/InputManager.h"
 #include "input/InputSource.h"

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "WorldTestSupport.h"
 #include "core/EventStep.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "core/platform.h"
 #include "network/NetworkManager.h"

@@ -13,7 +13,7 @@
 #include "WindowTestSupport.h"
 #include "core/EventPath.h"
 #include "core/EventStep.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "core/platform.h"
 #include "path/PathManager.h"

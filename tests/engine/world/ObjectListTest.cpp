@@ -1,5 +1,5 @@
-#include "world/ObjectList.h"
-#include "world/ObjectListIterator.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "core/Event.h"
 #include "core/EventPath.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "input/InputManager.h"
 #include "network/NetworkManager.h"
 #include "graphics/ResourceManager.h"

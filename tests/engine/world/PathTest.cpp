@@ -1,4 +1,4 @@
-#include "world/Path.h"
+#include "core/Path.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "core/Config.h"
 #include "world/SceneGraph.h"
 #include "WorldTestSupport.h"

@@ -18,8 +18,8 @@
 #include "core/EventOut.h"
 #include "graphics/Animation.h"
 #include "graphics/Sprite.h"
-#include "world/Box.h"
-#include "world/ObjectListIterator.h"
+#include "core/Box.h"
+#include "core/ObjectListIterator.h"
 
 using tq::Box;
 using tq::Vector;

@@ -1,4 +1,4 @@
-#include "world/Vector.h"
+#include "core/Vector.h"
 
 #include <gtest/gtest.h>
 

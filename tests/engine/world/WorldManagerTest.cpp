@@ -7,7 +7,7 @@
 #include "graphics/DisplayManager.h"
 #include "core/Event.h"
 #include "core/EventView.h"
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 #include "WorldTestSupport.h"
 
 using namespace tq;

@@ -1,4 +1,4 @@
-#include "graphics/Particle.h"
+#include "world/Particle.h"
 
 #include "core/EventOut.h"
 #include "core/EventStep.h"

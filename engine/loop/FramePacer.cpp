@@ -1,4 +1,4 @@
-#include "core/FramePacer.h"
+#include "loop/FramePacer.h"
 
 #include "core/Clock.h"
 #include "core/LogManager.h"

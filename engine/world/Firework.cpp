@@ -1,4 +1,4 @@
-#include "graphics/Firework.h"
+#include "world/Firework.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "world/Box.h"
+#include "core/Box.h"
 
 namespace tq {
 

@@ -1,6 +1,6 @@
-#include "world/ObjectListIterator.h"
+#include "core/ObjectListIterator.h"
 
-#include "world/ObjectList.h"
+#include "core/ObjectList.h"
 
 #include <algorithm>
 

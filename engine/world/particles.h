@@ -1,8 +1,8 @@
 #pragma once
 // Emitters of short-lived decorative particles: a fully parameterised scatter and four ready-made
 // effects built on it. The particles they create belong to the world manager.
-#include "graphics/Color.h"
-#include "world/Vector.h"
+#include "core/Color.h"
+#include "core/Vector.h"
 
 namespace tq {
 

@@ -1,12 +1,12 @@
-#include "graphics/particles.h"
+#include "world/particles.h"
 
 #include <cstdlib>
 #include <new>
 
 #include "graphics/DisplayManager.h"
-#include "graphics/Firework.h"
+#include "world/Firework.h"
 #include "core/LogManager.h"
-#include "graphics/Particle.h"
+#include "world/Particle.h"
 
 namespace tq {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/Vector.h"
+#include "core/Vector.h"
 
 namespace tq {
 

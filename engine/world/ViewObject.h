@@ -4,7 +4,7 @@
 // Its value is changed by view events tagged with its label.
 #include <string>
 
-#include "graphics/Color.h"
+#include "core/Color.h"
 #include "world/Object.h"
 
 namespace tq {

@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "loop/GameManager.h"
 
 #include "core/Config.h"
 #include "graphics/DisplayManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A particle that climbs, slows under a small constant pull and falls back, leaving a trail of
 // smaller particles each step. It keeps the values it was made with to shape that trail.
-#include "graphics/Particle.h"
+#include "world/Particle.h"
 
 namespace tq {
 

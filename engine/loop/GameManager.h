@@ -2,7 +2,7 @@
 // Runs the engine's life: loads the configuration, starts and stops every other manager in
 // order, and runs the fixed-rate game loop until game over. Delivers the step event.
 #include "core/Clock.h"
-#include "core/FramePacer.h"
+#include "loop/FramePacer.h"
 #include "core/Manager.h"
 #include "input/RecordReplay.h"
 

@@ -1,7 +1,6 @@
 #include "core/LogManager.h"
 
 #include "core/Config.h"
-#include "loop/GameManager.h"
 #include "core/logFormat.h"
 #include "core/platform.h"
 #include "core/utility.h"
@@ -13,6 +12,16 @@
 #include <utility>
 
 namespace tq {
+
+namespace {
+
+int noSteps() {
+  return 0;
+}
+
+int (*current_step)() = noSteps;
+
+} // namespace
 
 const char *const LOG_ENVIRONMENT_VARIABLE = "TARQUEL_LOG";
 
@@ -89,6 +98,10 @@ void LogManager::setTimeSource(TimeSource new_time_source) {
   time_source = std::move(new_time_source);
 }
 
+void LogManager::setStepCounter(int (*step_counter)()) {
+  current_step = step_counter;
+}
+
 int LogManager::writeLog(int level, const char *fmt, ...) const {
   va_list args;
   va_start(args, fmt);
@@ -144,7 +157,7 @@ int LogManager::writeText(const std::string &message) const {
   if (log_time_string)
     failed |= std::fprintf(destination, "%s ", getTimeString()) < 0;
   if (log_step_count)
-    failed |= std::fprintf(destination, "%4d ", GameManager::getInstance().getStepCount()) < 0;
+    failed |= std::fprintf(destination, "%4d ", current_step()) < 0;
   failed |= std::fwrite(message.data(), 1, message.size(), destination) != message.size();
   failed |= std::fputs("\n", destination) == EOF;
   if (do_flush)

@@ -40,6 +40,8 @@ public:
   // Whether lines begin with the time of day, and whether they carry the step count.
   void setLogTimeString(bool log_time_string);
   void setLogStepCount(bool log_step_count);
+  // Where lines read the step count: the game loop enters its own; until then it is 0.
+  static void setStepCounter(int (*step_counter)());
 
   // Writes a printf-style message unless level exceeds the threshold. Returns the characters
   // the message produced, 0 if it was dropped, -1 if the line could not be written.

@@ -4,7 +4,6 @@
 
 #include "core/Config.h"
 #include "core/LogManager.h"
-#include "world/geometry.h"
 
 namespace tq {
 
@@ -89,7 +88,7 @@ int DisplayManager::drawCh(Vector world_pos, char ch, unsigned char red, unsigne
   if (!p_screen)
     return -1;
 
-  Vector view = worldToView(world_pos);
+  Vector view = world_pos - view_origin;
   Vector pixel(view.getX() * charWidth(), view.getY() * charHeight());
   LogManager::getInstance().writeLog(30,
                                      "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",

@@ -57,6 +57,10 @@ public:
   sf::RenderWindow *getWindow() { return window_screen.getWindow(); }
   // The terminal being drawn in, or null.
   TerminalScreen *getTerminal() { return p_screen == p_terminal.get() ? p_terminal.get() : nullptr; }
+  // The world position drawn at the screen's top-left cell; the world manager keeps it at its
+  // view's corner.
+  void setViewOrigin(Vector new_view_origin) { view_origin = new_view_origin; }
+  Vector getViewOrigin() const { return view_origin; }
   // The font every character is drawn with, and the horizontal scale that keeps its glyphs whole
   // inside their cells (1 when they fit as they are).
   const sf::Font &getFont() const { return window_screen.getFont(); }
@@ -82,6 +86,7 @@ private:
   std::unique_ptr<TerminalScreen> p_terminal;
   // The screen drawn on: null before start-up, when headless and after shut-down.
   Screen *p_screen = nullptr;
+  Vector view_origin;
 };
 
 // The channels of a colour; CUSTOM and unsupported values leave the outputs untouched.

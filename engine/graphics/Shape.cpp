@@ -6,9 +6,8 @@
 #include <SFML/Graphics.hpp>
 
 #include "core/Config.h"
-#include "graphics/DisplayManager.h"
 #include "core/LogManager.h"
-#include "world/geometry.h"
+#include "graphics/DisplayManager.h"
 
 namespace tq {
 
@@ -81,7 +80,7 @@ void Shape::draw(Vector world_pos) {
     if (color != CUSTOM)
       colorToRGB(color, r, g, b);
     sf::CircleShape &shape = figure();
-    if (configure(shape, spacesToPixels(worldToView(world_pos))) == 0)
+    if (configure(shape, spacesToPixels(world_pos - display_manager.getViewOrigin())) == 0)
       drawCharacters(shape);
     return;
   }
@@ -89,7 +88,7 @@ void Shape::draw(Vector world_pos) {
     LogManager::getInstance().writeLog(5, "Shape::draw(): DisplayManager window not defined.");
     return;
   }
-  Vector pixel = spacesToPixels(worldToView(world_pos));
+  Vector pixel = spacesToPixels(world_pos - display_manager.getViewOrigin());
   if (color != CUSTOM)
     colorToRGB(color, r, g, b);
 
@@ -106,9 +105,11 @@ void Shape::draw(Vector world_pos) {
 void Shape::drawCharacters(const sf::CircleShape &shape) const {
   if (opacity == 0)
     return;
-  const char character =
-      type == SQUARE ? SQUARE_CHARACTER : type == TRIANGLE ? TRIANGLE_CHARACTER : CIRCLE_CHARACTER;
+  const char character = type == SQUARE     ? SQUARE_CHARACTER
+                         : type == TRIANGLE ? TRIANGLE_CHARACTER
+                                            : CIRCLE_CHARACTER;
   DisplayManager &display_manager = DisplayManager::getInstance();
+  const Vector origin = display_manager.getViewOrigin();
   const sf::FloatRect bounds = shape.getGlobalBounds();
   const float width = charWidth();
   const float height = charHeight();
@@ -119,15 +120,14 @@ void Shape::drawCharacters(const sf::CircleShape &shape) const {
   if (first_column > last_column || first_row > last_row) {
     const Vector centre((bounds.left + bounds.width / 2) / width,
                         (bounds.top + bounds.height / 2) / height);
-    display_manager.drawCh(viewToWorld(Vector(std::floor(centre.getX()), std::floor(centre.getY()))),
+    display_manager.drawCh(Vector(std::floor(centre.getX()), std::floor(centre.getY())) + origin,
                            character, r, g, b);
     return;
   }
   for (int row = first_row; row <= last_row; row++)
     for (int column = first_column; column <= last_column; column++)
-      display_manager.drawCh(
-          viewToWorld(Vector(static_cast<float>(column), static_cast<float>(row))), character, r,
-          g, b);
+      display_manager.drawCh(Vector(static_cast<float>(column), static_cast<float>(row)) + origin,
+                             character, r, g, b);
 }
 
 int Shape::configure(sf::CircleShape &shape, Vector pixel) const {

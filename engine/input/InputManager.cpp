@@ -5,10 +5,17 @@
 #include "core/Config.h"
 #include "graphics/DisplayManager.h"
 #include "core/EventMouse.h"
-#include "loop/GameManager.h"
 #include "core/LogManager.h"
 
 namespace tq {
+
+namespace {
+
+void ignoreClose() {}
+
+void (*close_handler)() = ignoreClose;
+
+} // namespace
 
 
 InputManager::InputManager() {
@@ -97,12 +104,16 @@ void InputManager::getInput() {
       step_events.resize(i + 1);
       LogManager::getInstance().writeLog(
           1, "InputManager::getInput(): Window close event. Setting game over.");
-      GameManager::getInstance().setGameOver(true);
+      close_handler();
       return;
     }
     input_state.apply(step_events[i]);
     send(step_events[i]);
   }
+}
+
+void InputManager::setCloseHandler(void (*on_close)()) {
+  close_handler = on_close;
 }
 
 void InputManager::send(const InputEvent &event) {

@@ -31,8 +31,11 @@ public:
   int startUp() override;
   void shutDown() override;
 
-  // Collects the step's events from the source and sends them; a close event sets game over.
+  // Collects the step's events from the source and sends them; a close event ends the game
+  // through the close handler.
   void getInput();
+  // Called when the window is closed: the game loop enters the one that sets game over.
+  static void setCloseHandler(void (*on_close)());
 
   // Takes the step's input from p_source instead of the display's (borrowed; nullptr gives the
   // display's back). A source set here is asked even when headless.

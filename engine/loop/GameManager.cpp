@@ -2,12 +2,17 @@
 
 #include "core/Config.h"
 #include "graphics/DisplayManager.h"
+#include "core/EventKeyboard.h"
+#include "core/EventMouse.h"
+#include "core/EventNetwork.h"
+#include "core/EventRouter.h"
 #include "core/EventStep.h"
 #include "input/InputManager.h"
 #include "core/LogManager.h"
 #include "network/NetworkManager.h"
 #include "graphics/ResourceManager.h"
 #include "path/PathManager.h"
+#include "world/SceneGraph.h"
 #include "world/WorldManager.h"
 #include "core/platform.h"
 
@@ -46,6 +51,57 @@ int pathBudget(int frame_time, const Clock &clock, const FramePacer &pacer) {
   const int remaining = frame_time * 1000 - clock.split() - pacer.getAdjustTime();
   return static_cast<int>(static_cast<float>(remaining) * 0.95f / 1000.0f);
 }
+
+bool isStepEvent(const std::string &event_type) {
+  return event_type == STEP_EVENT;
+}
+
+bool isInputEvent(const std::string &event_type) {
+  return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT;
+}
+
+bool isNetworkEvent(const std::string &event_type) {
+  return event_type == NETWORK_EVENT || event_type == KEYBOARD_NETWORK_EVENT ||
+         event_type == MOUSE_NETWORK_EVENT || event_type == CUSTOM_NETWORK_EVENT;
+}
+
+Manager &gameManager() {
+  return GameManager::getInstance();
+}
+
+Manager &inputManager() {
+  return InputManager::getInstance();
+}
+
+Manager &networkManager() {
+  return NetworkManager::getInstance();
+}
+
+int currentStep() {
+  return GameManager::getInstance().getStepCount();
+}
+
+bool gameIsOver() {
+  return GameManager::getInstance().getGameOver();
+}
+
+void endGame() {
+  GameManager::getInstance().setGameOver(true);
+}
+
+// The layers below ask the loop what only it knows through hooks and routes entered here, before
+// main() runs, so that they hold whether or not the game manager has been made yet.
+bool enterLoopHooks() {
+  addEventRoute({isInputEvent, inputManager});
+  addEventRoute({isStepEvent, gameManager});
+  addEventRoute({isNetworkEvent, networkManager});
+  LogManager::setStepCounter(currentStep);
+  SceneGraph::setGameOverQuery(gameIsOver);
+  InputManager::setCloseHandler(endGame);
+  return true;
+}
+
+const bool loop_hooks_entered = enterLoopHooks();
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "path/PathManager.h"
 
+#include "core/Config.h"
 #include "core/EventPath.h"
-#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "core/platform.h"
 #include "path/PathFind.h"
@@ -28,7 +28,7 @@ int PathManager::startUp() {
     log_manager.writeLog("PathManager::startup(): already started.");
     return 0;
   }
-  min_cycle_time = GameManager::getInstance().getFrameTime() / 10;
+  min_cycle_time = Config::getInstance().getFrameTime() / 10;
   Manager::startUp();
   log_manager.writeLog(5, "PathManager::startUp(): successfully started.");
   return 0;

@@ -1,14 +1,8 @@
 #include "world/Object.h"
 
-#include "core/EventKeyboard.h"
-#include "core/EventMouse.h"
-#include "core/EventNetwork.h"
 #include "core/EventPath.h"
-#include "core/EventStep.h"
-#include "loop/GameManager.h"
-#include "input/InputManager.h"
+#include "core/EventRouter.h"
 #include "core/LogManager.h"
-#include "network/NetworkManager.h"
 #include "path/PathFind.h"
 #include "path/PathManager.h"
 #include "graphics/ResourceManager.h"
@@ -29,19 +23,10 @@ namespace {
 // Shared by every object; setId keeps it ahead of any id handed out by hand.
 int next_id = 1;
 
-bool isNetworkType(const std::string &event_type) {
-  return event_type == NETWORK_EVENT || event_type == KEYBOARD_NETWORK_EVENT ||
-         event_type == MOUSE_NETWORK_EVENT || event_type == CUSTOM_NETWORK_EVENT;
-}
-
 // The manager that delivers events of a type; the world manager takes every type nobody else does.
 Manager &managerFor(const std::string &event_type) {
-  if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT)
-    return InputManager::getInstance();
-  if (event_type == STEP_EVENT)
-    return GameManager::getInstance();
-  if (isNetworkType(event_type))
-    return NetworkManager::getInstance();
+  if (Manager *p_manager = routedManager(event_type))
+    return *p_manager;
   return WorldManager::getInstance();
 }
 

@@ -1,7 +1,6 @@
 #include "world/SceneGraph.h"
 
 #include "core/Config.h"
-#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "core/ObjectListIterator.h"
 #include "world/geometry.h"
@@ -14,9 +13,15 @@ bool validAltitude(int altitude) {
   return altitude >= 0 && altitude <= MAX_ALTITUDE;
 }
 
+bool gameGoesOn() {
+  return false;
+}
+
+bool (*game_over_query)() = gameGoesOn;
+
 // While the game is over objects are torn down, and lists may legitimately miss them.
 bool gameOver() {
-  return GameManager::getInstance().getGameOver();
+  return game_over_query();
 }
 
 LogManager &log() {
@@ -24,6 +29,10 @@ LogManager &log() {
 }
 
 } // namespace
+
+void SceneGraph::setGameOverQuery(bool (*query)()) {
+  game_over_query = query;
+}
 
 int SceneGraph::startUp() {
   type_map.clear();

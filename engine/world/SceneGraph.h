@@ -16,6 +16,10 @@ namespace tq {
 
 class SceneGraph {
 public:
+  // Asked whether the game is over before a list that misses an object is reported: the game
+  // loop enters its own; until then the game goes on.
+  static void setGameOverQuery(bool (*query)());
+
   // Takes its kind from the configuration's scene_graph; the grid kind files the solid objects
   // already in the lists.
   int startUp();

@@ -9,6 +9,7 @@
 #include "core/EventStep.h"
 #include "core/LogManager.h"
 #include "core/ObjectListIterator.h"
+#include "graphics/DisplayManager.h"
 #include "world/geometry.h"
 
 namespace tq {
@@ -57,7 +58,7 @@ int WorldManager::startUp() {
   }
   deletions.clear();
   boundary = Box();
-  view = Box();
+  placeView(Box());
   view_slack = Vector(0, 0);
   view_following = nullptr;
   if (scene_graph.startUp() == -1) {
@@ -309,7 +310,18 @@ void WorldManager::setViewPosition(Vector view_pos) {
     y = boundary.getVertical() - view.getVertical();
   if (y < 0)
     y = 0;
-  view.setCorner(Vector(x, y));
+  Box moved = view;
+  moved.setCorner(Vector(x, y));
+  placeView(moved);
+}
+
+void WorldManager::setView(Box new_view) {
+  placeView(new_view);
+}
+
+void WorldManager::placeView(Box new_view) {
+  view = new_view;
+  DisplayManager::getInstance().setViewOrigin(view.getCorner());
 }
 
 int WorldManager::setViewFollowing(Object *p_new_view_following) {

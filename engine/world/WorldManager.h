@@ -46,7 +46,7 @@ public:
   Box getBoundary() const { return boundary; }
   void setBoundary(Box new_boundary) { boundary = new_boundary; }
   Box getView() const { return view; }
-  void setView(Box new_view) { view = new_view; }
+  void setView(Box new_view);
   Vector getViewSlack() const { return view_slack; }
   void setViewSlack(Vector new_view_slack);
   // Centres the view on a world position, kept within the boundary.
@@ -63,6 +63,8 @@ private:
   Vector slideTarget(const Object *p_o, const Object *p_obstacle) const;
   bool sendCollisions(Object *p_o, const ObjectList &collisions, Vector where);
   void followView(Vector position);
+  // Moves the view, and the display's origin with it.
+  void placeView(Box new_view);
   void deleteMarked();
   int deleteLiveObjects();
 

@@ -478,6 +478,22 @@ TEST_F(WorldManagerTest, ViewPositionIsClampedToTheBoundary) {
   EXPECT_EQ(world().getView().getHorizontal(), 300);
 }
 
+TEST_F(WorldManagerTest, DisplayOriginStaysAtTheViewCornerHoweverTheViewMoves) {
+  const auto origin = [] { return DisplayManager::getInstance().getViewOrigin(); };
+  world().setBoundary(Box(Vector(0, 0), 200, 50));
+  world().setView(Box(Vector(30, 10), 80, 24));
+  EXPECT_EQ(origin(), Vector(30, 10));
+  world().setViewPosition(Vector(100, 25));
+  EXPECT_EQ(origin(), Vector(60, 13));
+  Probe *p_hero = mover(Vector(190, 40), Vector(1, 0), SPECTRAL);
+  ASSERT_EQ(world().setViewFollowing(p_hero), 0);
+  EXPECT_EQ(origin(), world().getView().getCorner());
+  EXPECT_EQ(origin(), Vector(120, 26));
+  world().shutDown();
+  world().startUp();
+  EXPECT_EQ(origin(), Vector(0, 0));
+}
+
 TEST_F(WorldManagerTest, FollowingSomethingOutsideTheWorldIsRefused) {
   world().setBoundary(Box(Vector(0, 0), 200, 50));
   world().setView(Box(Vector(30, 10), 80, 24));

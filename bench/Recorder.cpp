@@ -7,8 +7,8 @@
 #include "core/LogManager.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/ResourceManager.h"
-#include "input/Recorder.h"
-#include "input/worldState.h"
+#include "loop/Recorder.h"
+#include "loop/worldState.h"
 #include "world/Object.h"
 #include "world/WorldManager.h"
 

@@ -15,7 +15,7 @@
 #include "core/LogManager.h"
 #include "graphics/ResourceManager.h"
 #include "globals.h"
-#include "input/RecordReplay.h"
+#include "loop/RecordReplay.h"
 #include "resources.h"
 
 namespace {

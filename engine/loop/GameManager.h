@@ -4,7 +4,7 @@
 #include "core/Clock.h"
 #include "loop/FramePacer.h"
 #include "core/Manager.h"
-#include "input/RecordReplay.h"
+#include "loop/RecordReplay.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "input/Recorder.h"
+#include "loop/Recorder.h"
 #include "input/recording.h"
 
 using namespace tq;

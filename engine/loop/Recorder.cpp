@@ -1,4 +1,4 @@
-#include "input/Recorder.h"
+#include "loop/Recorder.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "input/worldState.h"
+#include "loop/worldState.h"
 
 #include <cinttypes>
 #include <cstdio>

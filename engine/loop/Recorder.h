@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "input/recording.h"
-#include "input/worldState.h"
+#include "loop/worldState.h"
 
 namespace tq {
 

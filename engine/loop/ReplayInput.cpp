@@ -1,4 +1,4 @@
-#include "input/ReplayInput.h"
+#include "loop/ReplayInput.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 

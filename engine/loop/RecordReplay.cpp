@@ -1,4 +1,4 @@
-#include "input/RecordReplay.h"
+#include "loop/RecordReplay.h"
 
 #include <chrono>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
-#include "input/worldState.h"
+#include "loop/worldState.h"
 #include "path/PathManager.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"

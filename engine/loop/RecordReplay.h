@@ -9,8 +9,8 @@
 #include <string>
 
 #include "loop/FramePacer.h"
-#include "input/Recorder.h"
-#include "input/ReplayInput.h"
+#include "loop/Recorder.h"
+#include "loop/ReplayInput.h"
 #include "input/recording.h"
 
 namespace tq {

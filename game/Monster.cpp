@@ -38,6 +38,12 @@ tq::Color burstColor(const tq::Animation &animation) {
 
 } // namespace
 
+Drop chooseDrop(float a, float b) {
+  if (a >= DROP_CHANCE)
+    return Drop::NOTHING;
+  return b < HEART_CHANCE ? Drop::HEART : Drop::POWERUP;
+}
+
 Monster::Monster()
     : health(HIT_POINTS), hurt_countdown(0), hurt_steps(HURT_STEPS), move_speed(0.5f, 0.25f),
       speed_factor(1) {
@@ -56,8 +62,9 @@ Monster::~Monster() {
   // Both draws happen on every death so that the generator advances the same way whatever drops.
   const float a = randomUnit();
   const float b = randomUnit();
-  if (a < DROP_CHANCE)
-    dropPickup(b);
+  const Drop drop = chooseDrop(a, b);
+  if (drop != Drop::NOTHING)
+    dropPickup(drop);
   if (monster_count <= 0) {
     EventUnlock unlock;
     tq::WorldManager::getInstance().onEvent(&unlock);
@@ -66,9 +73,9 @@ Monster::~Monster() {
 }
 
 // The pick-ups give themselves their sprite, type and solidness; the monster only places them.
-void Monster::dropPickup(float b) {
+void Monster::dropPickup(Drop drop) {
   tq::Object *p_pickup = nullptr;
-  if (b < HEART_CHANCE)
+  if (drop == Drop::HEART)
     p_pickup = new Heart;
   else
     p_pickup = new Powerup;

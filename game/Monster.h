@@ -9,6 +9,11 @@
 #include "world/Object.h"
 #include "core/Vector.h"
 
+// What a dying monster leaves, from its two draws in [0, 1]: the first says whether it drops
+// anything, the second which pick-up.
+enum class Drop { NOTHING, HEART, POWERUP };
+Drop chooseDrop(float a, float b);
+
 class Monster : public tq::Object {
 public:
   Monster();
@@ -35,5 +40,5 @@ protected:
 
 private:
   void step();
-  void dropPickup(float b);
+  void dropPickup(Drop drop);
 };

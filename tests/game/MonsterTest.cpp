@@ -518,17 +518,18 @@ TEST_F(MonsterTest, DropFollowsTheTwoDrawsOfTheDeath) {
   EXPECT_GT(nothing, 0);
 }
 
-TEST_F(MonsterTest, DropsComeInTheirProportions) {
+// The choice itself, over the generator's draws as a death takes them; the monster's use of it
+// is the test above.
+TEST(MonsterDrop, DropsComeInTheirProportions) {
   const int deaths = 400;
   int hearts = 0, powerups = 0;
   srand(12345);
   for (int i = 0; i < deaths; i++) {
-    delete new Monster;
-    hearts += static_cast<int>(ofType("Heart").size());
-    powerups += static_cast<int>(ofType("Powerup").size());
-    for (Object *p_o : toVector(WorldManager::getInstance().getAllObjects(true)))
-      WorldManager::getInstance().markForDelete(p_o);
-    WorldManager::getInstance().update();
+    const float a = static_cast<float>(rand()) / static_cast<float>(RAND_MAX);
+    const float b = static_cast<float>(rand()) / static_cast<float>(RAND_MAX);
+    const Drop drop = chooseDrop(a, b);
+    hearts += drop == Drop::HEART ? 1 : 0;
+    powerups += drop == Drop::POWERUP ? 1 : 0;
   }
   // Expected 0.455 and 0.245; the bounds are about three standard deviations
   // wide.

@@ -80,9 +80,12 @@ std::string Animation::serialize(std::string attr) {
 }
 
 int Animation::deserialize(std::string str) {
-  LogManager &log_manager = LogManager::getInstance();
   match(str, "");
+  return readKeys();
+}
 
+int Animation::readKeys() {
+  LogManager &log_manager = LogManager::getInstance();
   std::string value = match("", "sprite_name");
   if (!value.empty()) {
     log_manager.writeLog(20, "Animation::deserialize(): sprite_name is '%s'", value.c_str());

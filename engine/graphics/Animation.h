@@ -38,6 +38,9 @@ public:
   virtual std::string serialize(std::string attr);
   // Takes the animation's keys from a key:value list; absent keys leave their fields alone.
   virtual int deserialize(std::string str);
+  // The same, from the list match last parsed: an object reading its own text hands the
+  // animation its keys without a second parse.
+  int readKeys();
 
 private:
   Sprite *p_sprite;

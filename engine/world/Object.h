@@ -146,7 +146,6 @@ private:
   void deserializeEvents();
   void deserializeBox();
   void deserializePosition();
-  void deserializeMotion();
   void deserializeShape();
   void deserializePath(const std::string &str);
   Vector directionTowards(Vector target) const;

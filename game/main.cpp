@@ -15,7 +15,6 @@
 #include "core/LogManager.h"
 #include "graphics/ResourceManager.h"
 #include "globals.h"
-#include "loop/RecordReplay.h"
 #include "resources.h"
 
 namespace {

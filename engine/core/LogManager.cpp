@@ -1,6 +1,8 @@
 #include "core/LogManager.h"
 
 #include "core/Config.h"
+#include "core/RepeatLimiter.h"
+#include "core/ErrorStreamLog.h"
 #include "core/logFormat.h"
 #include "core/platform.h"
 #include "core/utility.h"
@@ -27,7 +29,9 @@ const char *const LOG_ENVIRONMENT_VARIABLE = "TARQUEL_LOG";
 
 LogManager::LogManager()
     : do_flush(false), log_level(0), log_time_string(true), log_step_count(true), p_file(nullptr),
-      time_source(clockMicroseconds), repeats(LOG_REPEAT_LIMIT), sfml_errors("SFML: "), p_previous_sfml_errors(sf::err().rdbuf(&sfml_errors)) {
+      time_source(clockMicroseconds), repeats(std::make_unique<RepeatLimiter>(LOG_REPEAT_LIMIT)),
+      p_sfml_errors(std::make_unique<ErrorStreamLog>("SFML: ")),
+      p_previous_sfml_errors(sf::err().rdbuf(p_sfml_errors.get())) {
   setType("LogManager");
 }
 
@@ -133,7 +137,7 @@ int LogManager::writeLine(int level, bool limited, const char *fmt, va_list args
     const long long now = time_source();
     writeLeftOut(now, false);
     const std::lock_guard<std::mutex> guard(repeats_lock);
-    if (!repeats.admit(fmt, now))
+    if (!repeats->admit(fmt, now))
       return 0;
   }
   return writeText(formatLogMessage(fmt, args));
@@ -143,7 +147,7 @@ void LogManager::writeLeftOut(long long now, bool every_one) const {
   std::vector<LeftOut> left_out;
   {
     const std::lock_guard<std::mutex> guard(repeats_lock);
-    left_out = repeats.takeLeftOut(now, every_one);
+    left_out = repeats->takeLeftOut(now, every_one);
   }
   for (const LeftOut &each : left_out)
     writeText("LogManager::writeLog(): " + std::to_string(each.count) + " more lines of '" +

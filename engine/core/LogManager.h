@@ -4,15 +4,19 @@
 // A line never holds a raw control character from a value, and a message that floods is
 // collapsed into its first lines and a count a second of those left out.
 #include "core/Clock.h"
-#include "core/ErrorStreamLog.h"
 #include "core/Manager.h"
-#include "core/RepeatLimiter.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <streambuf>
 
 namespace tq {
+
+class RepeatLimiter;
+
+class ErrorStreamLog;
 
 // Environment variable naming another log file.
 extern const char *const LOG_ENVIRONMENT_VARIABLE;
@@ -72,10 +76,10 @@ private:
   TimeSource time_source;
   // Counting lines does not change what the log manager is; lines may come from SFML's audio
   // thread too, hence the lock.
-  mutable RepeatLimiter repeats;
+  std::unique_ptr<RepeatLimiter> repeats;
   mutable std::mutex repeats_lock;
   // Receives SFML's error stream for as long as the log manager exists.
-  ErrorStreamLog sfml_errors;
+  std::unique_ptr<ErrorStreamLog> p_sfml_errors;
   std::streambuf *p_previous_sfml_errors;
 };
 

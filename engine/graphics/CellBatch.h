@@ -5,14 +5,9 @@
 
 #include <SFML/Graphics.hpp>
 
-namespace tq {
+#include "graphics/CharacterCell.h"
 
-// One queued character: the top-left pixel of its cell, its character and its colour.
-struct CharacterCell {
-  sf::Vector2f pixel;
-  sf::Uint32 codepoint;
-  sf::Color color;
-};
+namespace tq {
 
 class CellBatch {
 public:

@@ -4,12 +4,15 @@
 
 #include "core/Config.h"
 #include "core/LogManager.h"
+#include "graphics/Screen.h"
+#include "graphics/TerminalScreen.h"
+#include "graphics/WindowScreen.h"
 
 namespace tq {
 
 DisplayManager::DisplayManager()
     : window_horizontal_pixels(0), window_vertical_pixels(0), window_horizontal_chars(0),
-      window_vertical_chars(0) {
+      window_vertical_chars(0), p_window_screen(std::make_unique<WindowScreen>()) {
   setType("DisplayManager");
 }
 
@@ -46,7 +49,7 @@ int DisplayManager::startUp() {
 }
 
 int DisplayManager::openScreen() {
-  Screen *p_chosen = &window_screen;
+  Screen *p_chosen = p_window_screen.get();
   if (Config::getInstance().getDisplay() == DISPLAY_TERMINAL) {
     if (!p_terminal)
       p_terminal.reset(new (std::nothrow) TerminalScreen());
@@ -60,12 +63,32 @@ int DisplayManager::openScreen() {
 
 void DisplayManager::shutDown() {
   // A screen whose opening failed half-way is closed too.
-  window_screen.close();
+  p_window_screen->close();
   if (p_terminal)
     p_terminal->close();
   p_screen = nullptr;
   Manager::shutDown();
   LogManager::getInstance().writeLog(1, "DisplayManager::shutDown(): successfully stopped.");
+}
+
+sf::RenderWindow *DisplayManager::getWindow() {
+  return p_window_screen->getWindow();
+}
+
+TerminalScreen *DisplayManager::getTerminal() {
+  return p_screen == p_terminal.get() ? p_terminal.get() : nullptr;
+}
+
+const sf::Font &DisplayManager::getFont() const {
+  return p_window_screen->getFont();
+}
+
+float DisplayManager::getGlyphScale() const {
+  return p_window_screen->getGlyphScale();
+}
+
+const std::vector<CharacterCell> &DisplayManager::getQueuedCells() const {
+  return p_screen ? p_screen->getQueuedCells() : p_window_screen->getQueuedCells();
 }
 
 int DisplayManager::drawCh(Vector world_pos, char ch, Color color) {

@@ -10,14 +10,15 @@
 #include <SFML/Graphics.hpp>
 
 #include "core/Manager.h"
-#include "graphics/CellBatch.h"
+#include "graphics/CharacterCell.h"
 #include "core/Color.h"
-#include "graphics/Screen.h"
-#include "graphics/TerminalScreen.h"
-#include "graphics/WindowScreen.h"
 #include "core/Vector.h"
 
 namespace tq {
+
+class Screen;
+class TerminalScreen;
+class WindowScreen;
 
 enum Justification {
   LEFT_JUSTIFIED = 0,
@@ -54,21 +55,19 @@ public:
   int getVerticalPixels() const { return window_vertical_pixels; }
   // Null when headless, not started or drawing in the terminal. The cells queued so far are drawn
   // into the window first, so that whatever the caller draws or reads comes after them.
-  sf::RenderWindow *getWindow() { return window_screen.getWindow(); }
+  sf::RenderWindow *getWindow();
   // The terminal being drawn in, or null.
-  TerminalScreen *getTerminal() { return p_screen == p_terminal.get() ? p_terminal.get() : nullptr; }
+  TerminalScreen *getTerminal();
   // The world position drawn at the screen's top-left cell; the world manager keeps it at its
   // view's corner.
   void setViewOrigin(Vector new_view_origin) { view_origin = new_view_origin; }
   Vector getViewOrigin() const { return view_origin; }
   // The font every character is drawn with, and the horizontal scale that keeps its glyphs whole
   // inside their cells (1 when they fit as they are).
-  const sf::Font &getFont() const { return window_screen.getFont(); }
-  float getGlyphScale() const { return window_screen.getGlyphScale(); }
+  const sf::Font &getFont() const;
+  float getGlyphScale() const;
   // The cells drawn since the screen was last drawn on, in call order.
-  const std::vector<CharacterCell> &getQueuedCells() const {
-    return p_screen ? p_screen->getQueuedCells() : window_screen.getQueuedCells();
-  }
+  const std::vector<CharacterCell> &getQueuedCells() const;
 
   // Called once when the X server reports an error under the window, or when the connection to
   // it is lost; see WindowScreen::setFailedHook.
@@ -82,7 +81,8 @@ private:
   int window_vertical_pixels;
   int window_horizontal_chars;
   int window_vertical_chars;
-  WindowScreen window_screen;
+  // Made with the manager and kept for its life, so that the window's getters always have one.
+  std::unique_ptr<WindowScreen> p_window_screen;
   std::unique_ptr<TerminalScreen> p_terminal;
   // The screen drawn on: null before start-up, when headless and after shut-down.
   Screen *p_screen = nullptr;

@@ -4,7 +4,7 @@
 // window and the text terminal are the two kinds; the display manager picks one at start-up.
 #include <vector>
 
-#include "graphics/CellBatch.h"
+#include "graphics/CharacterCell.h"
 #include "core/Vector.h"
 
 namespace tq {

@@ -6,6 +6,8 @@
 #include "graphics/DisplayManager.h"
 #include "core/EventMouse.h"
 #include "core/LogManager.h"
+#include "input/TerminalInput.h"
+#include "input/WindowInput.h"
 
 namespace tq {
 
@@ -18,9 +20,13 @@ void (*close_handler)() = ignoreClose;
 } // namespace
 
 
-InputManager::InputManager() {
+InputManager::InputManager()
+    : window_input(std::make_unique<WindowInput>()),
+      terminal_input(std::make_unique<TerminalInput>()) {
   setType("InputManager");
 }
+
+InputManager::~InputManager() = default;
 
 InputManager &InputManager::getInstance() {
   static InputManager instance;
@@ -59,7 +65,7 @@ int InputManager::prepareWindow() {
   }
   const TerminalScreen *p_terminal = display_manager.getTerminal();
   if (p_terminal) {
-    terminal_input.open(*p_terminal);
+    terminal_input->open(*p_terminal);
     log_manager.writeLog(2, "InputManager::startUp(): Reading the terminal's keys and mouse.");
     return 0;
   }
@@ -70,7 +76,7 @@ int InputManager::prepareWindow() {
     return 0;
   }
   // A held key must report one press, then held-key events, not a stream of repeats.
-  window_input.open(*p_window);
+  window_input->open(*p_window);
   log_manager.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
   return 0;
 }
@@ -79,10 +85,10 @@ void InputManager::shutDown() {
   LogManager &log_manager = LogManager::getInstance();
   sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
   if (p_window) {
-    window_input.close(*p_window);
+    window_input->close(*p_window);
     log_manager.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
   }
-  terminal_input.close();
+  terminal_input->close();
   Manager::shutDown();
   log_manager.writeLog(5, "InputManager::shutDown(): successfully stopped.");
 }
@@ -94,8 +100,8 @@ void InputManager::getInput() {
   if (!p_step_source) {
     if (Config::getInstance().getHeadless())
       return;
-    p_step_source = terminal_input.isOpen() ? static_cast<InputSource *>(&terminal_input)
-                                            : &window_input;
+    p_step_source = terminal_input->isOpen() ? static_cast<InputSource *>(terminal_input.get())
+                                             : window_input.get();
   }
   p_step_source->collect(step_events);
   for (size_t i = 0; i < step_events.size(); i++) {

@@ -3,6 +3,7 @@
 // events come from an input source: the DisplayManager's window, or the terminal it draws in,
 // unless another is set.
 // Sends to objects registered for keyboard or mouse.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,16 @@
 #include "input/InputEvent.h"
 #include "input/InputSource.h"
 #include "input/InputState.h"
-#include "input/TerminalInput.h"
-#include "input/WindowInput.h"
 
 namespace tq {
+
+class TerminalInput;
+class WindowInput;
 
 class InputManager : public Manager {
 public:
   static InputManager &getInstance();
+  ~InputManager() override;
   InputManager(const InputManager &) = delete;
   InputManager &operator=(const InputManager &) = delete;
 
@@ -63,8 +66,8 @@ private:
   int prepareWindow();
   void send(const InputEvent &event);
 
-  WindowInput window_input;
-  TerminalInput terminal_input;
+  std::unique_ptr<WindowInput> window_input;
+  std::unique_ptr<TerminalInput> terminal_input;
   InputSource *p_source = nullptr;
   InputSource *p_override = nullptr;
   std::vector<InputEvent> step_events;

@@ -5,6 +5,7 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include "core/LogManager.h"
+#include "input/HeldInput.h"
 #include "graphics/DisplayManager.h"
 #include "input/InputManager.h"
 
@@ -105,14 +106,18 @@ Vector pixelsToCells(int x, int y) {
 
 } // namespace
 
+WindowInput::WindowInput() : held_input(std::make_unique<HeldInput>()) {}
+
+WindowInput::~WindowInput() = default;
+
 void WindowInput::open(sf::Window &window) {
   window.setKeyRepeatEnabled(false);
-  held_input.open(window);
+  held_input->open(window);
 }
 
 void WindowInput::close(sf::Window &window) {
   window.setKeyRepeatEnabled(true);
-  held_input.close();
+  held_input->close();
 }
 
 Keyboard::Key WindowInput::engineKey(sf::Keyboard::Key code) {
@@ -137,7 +142,7 @@ void WindowInput::collect(std::vector<InputEvent> &events) {
     return;
   }
   // Buttons and keys are read at most once each in a step, when first asked about.
-  held_input.forget();
+  held_input->forget();
   if (!collectQueued(*p_window, events))
     return;
   collectHeldButtons(events);
@@ -178,15 +183,15 @@ Mouse::Button WindowInput::clickedButton(const sf::Event::MouseButtonEvent &butt
   Mouse::Button button = Mouse::UNDEFINED_MOUSE_BUTTON;
   if (button_event.button == sf::Mouse::Right)
     button = Mouse::RIGHT;
-  if (held_input.isButtonDown(sf::Mouse::Left))
+  if (held_input->isButtonDown(sf::Mouse::Left))
     button = Mouse::LEFT;
-  if (held_input.isButtonDown(sf::Mouse::Middle))
+  if (held_input->isButtonDown(sf::Mouse::Middle))
     button = Mouse::MIDDLE;
   return button;
 }
 
 void WindowInput::collectHeldButtons(std::vector<InputEvent> &events) {
-  const sf::Vector2i pointer = held_input.pointerPosition();
+  const sf::Vector2i pointer = held_input->pointerPosition();
   const Vector position = pixelsToCells(pointer.x, pointer.y);
   const std::pair<sf::Mouse::Button, Mouse::Button> buttons[] = {
       {sf::Mouse::Left, Mouse::LEFT},
@@ -194,13 +199,13 @@ void WindowInput::collectHeldButtons(std::vector<InputEvent> &events) {
       {sf::Mouse::Middle, Mouse::MIDDLE},
   };
   for (const auto &[sfml_button, engine_button] : buttons)
-    if (held_input.isButtonDown(sfml_button))
+    if (held_input->isButtonDown(sfml_button))
       events.push_back(InputEvent::mouse(PRESSED, engine_button, position));
 }
 
 void WindowInput::collectHeldKeys(std::vector<InputEvent> &events) {
   for (sf::Keyboard::Key code : HELD_KEYS)
-    if (held_input.isKeyDown(code))
+    if (held_input->isKeyDown(code))
       events.push_back(InputEvent::keyboard(toEngineKey(code), KEY_DOWN));
 }
 

@@ -1,17 +1,24 @@
 #pragma once
 // The window's keyboard and mouse as an input source: drains the window's event queue, then
 // reports held buttons and held keys. Borrows the DisplayManager's window.
+#include <memory>
 #include <vector>
 
 #include <SFML/Window/Event.hpp>
 
-#include "input/HeldInput.h"
 #include "input/InputSource.h"
 
 namespace tq {
 
+class HeldInput;
+
 class WindowInput : public InputSource {
 public:
+  WindowInput();
+  ~WindowInput() override;
+  WindowInput(const WindowInput &) = delete;
+  WindowInput &operator=(const WindowInput &) = delete;
+
   // Turns key repeat off on the window: a held key reports one press, then held-key events.
   void open(sf::Window &window);
   // Turns key repeat back on.
@@ -31,7 +38,7 @@ private:
   void collectHeldButtons(std::vector<InputEvent> &events);
   void collectHeldKeys(std::vector<InputEvent> &events);
 
-  HeldInput held_input;
+  std::unique_ptr<HeldInput> held_input;
 };
 
 } // namespace tq

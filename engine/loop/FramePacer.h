@@ -1,16 +1,9 @@
 #pragma once
 // Holds the game loop to its frame time: sleeps off what is left of each frame and shortens
 // the next sleep by any oversleep. Borrows the loop's clock; owns the carried-over time.
-#include <chrono>
-#include <functional>
+#include "core/Clock.h"
 
 namespace tq {
-
-class Clock;
-
-// Suspends the loop for the given time. The unit is in the type, so a sleeper written for
-// another unit does not compile.
-using Sleeper = std::function<void(std::chrono::microseconds duration)>;
 
 class FramePacer {
 public:

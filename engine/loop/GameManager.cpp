@@ -1,5 +1,8 @@
 #include "loop/GameManager.h"
 
+#include "loop/FramePacer.h"
+#include "loop/RecordReplay.h"
+
 #include "core/Config.h"
 #include "graphics/DisplayManager.h"
 #include "core/EventKeyboard.h"
@@ -107,10 +110,12 @@ const bool loop_hooks_entered = enterLoopHooks();
 
 GameManager::GameManager()
     : game_over(false), frame_time(0), step_count(0), time_source(clockMicroseconds),
-      sleep(sleepMicroseconds) {
+      sleep(sleepMicroseconds), record_replay(std::make_unique<RecordReplay>()) {
   setType("GameManager");
   frame_time = Config::getInstance().getFrameTime();
 }
+
+GameManager::~GameManager() = default;
 
 GameManager &GameManager::getInstance() {
   static GameManager game_manager;
@@ -194,12 +199,12 @@ int GameManager::startUp() {
   world_manager.setView(window);
   world_manager.setViewSlack(Vector(1.0f / 3, 1.0f / 3));
 
-  if (record_replay.load() != 0) {
+  if (record_replay->load() != 0) {
     log_manager.writeLog("Error starting record and replay!");
     return -1;
   }
-  const int seed = seedRandom(record_replay.chooseSeed(config.getRandomSeed()));
-  if (record_replay.begin(seed) != 0) {
+  const int seed = seedRandom(record_replay->chooseSeed(config.getRandomSeed()));
+  if (record_replay->begin(seed) != 0) {
     log_manager.writeLog("Error starting record and replay!");
     return -1;
   }
@@ -244,7 +249,7 @@ void GameManager::shutDown() {
     log_manager.writeLog(
         1, "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
 
-  record_replay.end();
+  record_replay->end();
   // The services stop in reverse start order: path, world, resource, network (only when
   // networking is configured), input, display.
   PathManager::getInstance().shutDown();
@@ -270,7 +275,7 @@ void GameManager::shutDown() {
 
 void GameManager::run() {
   Clock clock(time_source);
-  FramePacer pacer(frame_time, record_replay.pace(sleep));
+  FramePacer pacer(frame_time, record_replay->pace(sleep));
   LogManager::getInstance().writeLog(1, "GameManager::run(): starting game loop");
   game_over = false;
   step_count = 0;
@@ -278,7 +283,7 @@ void GameManager::run() {
     clock.delta();
     DisplayManager::getInstance().swapBuffers();
     InputManager::getInstance().getInput();
-    record_replay.afterInput(step_count);
+    record_replay->afterInput(step_count);
     EventStep step(step_count);
     onEvent(&step);
     if (Config::getInstance().getNetworking())
@@ -286,11 +291,11 @@ void GameManager::run() {
     WorldManager::getInstance().update();
     WorldManager::getInstance().draw();
     PathManager::getInstance().cycle(pathBudget(frame_time, clock, pacer));
-    record_replay.endStep(step_count);
+    record_replay->endStep(step_count);
     pacer.sleepOffFrame(clock, step_count);
     step_count++;
   }
-  record_replay.finish(step_count);
+  record_replay->finish(step_count);
   LogManager::getInstance().writeLog(1, "GameManager::run(): end of game loop");
 }
 
@@ -311,7 +316,7 @@ int GameManager::getStepCount() const {
 }
 
 bool GameManager::getReplayDiverged() const {
-  return record_replay.getDiverged();
+  return record_replay->getDiverged();
 }
 
 void GameManager::setLoopTiming(TimeSource new_time_source, Sleeper new_sleep) {

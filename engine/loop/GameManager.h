@@ -2,20 +2,27 @@
 // Runs the engine's life: loads the configuration, starts and stops every other manager in
 // order, and runs the fixed-rate game loop until game over. Delivers the step event.
 #include "core/Clock.h"
-#include "loop/FramePacer.h"
 #include "core/Manager.h"
-#include "loop/RecordReplay.h"
 
+#include <memory>
 #include <string>
 
 namespace tq {
 
+class RecordReplay;
+
 // The engine's version, as the start-up banner shows it.
 const float TARQUEL_VERSION = 4.15f;
+
+// Environment variables that override the keys record_file, replay_file and replay_speed.
+extern const char *const RECORD_ENVIRONMENT_VARIABLE;
+extern const char *const REPLAY_ENVIRONMENT_VARIABLE;
+extern const char *const REPLAY_SPEED_ENVIRONMENT_VARIABLE;
 
 class GameManager : public Manager {
 public:
   static GameManager &getInstance();
+  ~GameManager() override;
 
   // Only the step event is delivered by the game manager.
   bool isValid(std::string event_type) const override;
@@ -53,7 +60,7 @@ private:
   int step_count;
   TimeSource time_source;
   Sleeper sleep;
-  RecordReplay record_replay;
+  std::unique_ptr<RecordReplay> record_replay;
 };
 
 } // namespace tq

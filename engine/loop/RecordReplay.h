@@ -15,10 +15,6 @@
 
 namespace tq {
 
-// Environment variables that override the keys record_file, replay_file and replay_speed.
-extern const char *const RECORD_ENVIRONMENT_VARIABLE;
-extern const char *const REPLAY_ENVIRONMENT_VARIABLE;
-extern const char *const REPLAY_SPEED_ENVIRONMENT_VARIABLE;
 // Path-search expansions per step while recording (a replay uses the recorded number).
 const int DEFAULT_PATH_EXPANSIONS = 1000;
 

@@ -4,6 +4,7 @@
 #include "core/EventNetwork.h"
 #include "core/LogManager.h"
 #include "core/platform.h"
+#include "network/Connection.h"
 #include "network/sockets.h"
 
 #include <cerrno>

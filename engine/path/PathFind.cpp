@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/LogManager.h"
+#include "path/NodeGraph.h"
 #include "path/PathManager.h"
 #include "world/Object.h"
 #include "world/WorldManager.h"
@@ -97,6 +98,10 @@ bool PathFind::borrowNodeGraph() {
     return false;
   graph->getOccupancy().startFor(p_obj, goal);
   return true;
+}
+
+bool PathFind::isBlocked(Cell cell) {
+  return graph->getOccupancy().isBlocked(cell);
 }
 
 bool PathFind::isInGraph(Cell cell) const {

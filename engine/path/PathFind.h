@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "path/Cell.h"
-#include "path/NodeGraph.h"
 #include "core/Box.h"
 #include "core/Path.h"
 #include "core/Vector.h"
 
 namespace tq {
 
+class NodeGraph;
 class Object;
 
 class PathFind {
@@ -56,7 +56,7 @@ private:
   bool touchesTarget(Cell cell) const;
   void openNeighbours(Cell current, double current_g);
   void openNeighbour(Cell current, double current_g, int step, Cell end);
-  bool isBlocked(Cell cell) { return graph->getOccupancy().isBlocked(cell); }
+  bool isBlocked(Cell cell);
   double estimate(Cell from) const;
   double add(double cost, double more) const;
 

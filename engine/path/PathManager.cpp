@@ -4,6 +4,7 @@
 #include "core/EventPath.h"
 #include "core/LogManager.h"
 #include "core/platform.h"
+#include "path/NodeGraph.h"
 #include "path/PathFind.h"
 #include "world/Object.h"
 
@@ -16,6 +17,8 @@ namespace tq {
 PathManager::PathManager() : min_cycle_time(0), time_source(clockMicroseconds) {
   setType("PathManager");
 }
+
+PathManager::~PathManager() = default;
 
 PathManager &PathManager::getInstance() {
   static PathManager path_manager;

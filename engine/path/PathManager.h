@@ -5,18 +5,19 @@
 // lend them to the next searches.
 #include "core/Clock.h"
 #include "core/Manager.h"
-#include "path/NodeGraph.h"
 
 #include <memory>
 #include <vector>
 
 namespace tq {
 
+class NodeGraph;
 class PathFind;
 
 class PathManager : public Manager {
 public:
   static PathManager &getInstance();
+  ~PathManager() override;
 
   // Takes the least time a cycle may spend from the game manager's frame time.
   int startUp() override;

@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/LogManager.h"
 #include "core/ObjectListIterator.h"
+#include "world/SpatialGrid.h"
 #include "world/geometry.h"
 
 namespace tq {
@@ -30,6 +31,10 @@ LogManager &log() {
 
 } // namespace
 
+SceneGraph::SceneGraph() : grid(std::make_unique<SpatialGrid>()) {}
+
+SceneGraph::~SceneGraph() = default;
+
 void SceneGraph::setGameOverQuery(bool (*query)()) {
   game_over_query = query;
 }
@@ -51,9 +56,9 @@ int SceneGraph::startGrid() {
                    height);
     return -1;
   }
-  grid.reset(static_cast<float>(width), static_cast<float>(height));
+  grid->reset(static_cast<float>(width), static_cast<float>(height));
   for (ObjectListIterator it(&solid_objects); !it.isDone(); it.next())
-    grid.insert(it.currentObject());
+    grid->insert(it.currentObject());
   log().writeLog(1, "Scenegraph configuration: GRID");
   return 0;
 }
@@ -158,7 +163,7 @@ int SceneGraph::removeFromType(Object *p_o, const std::string &type) {
 ObjectList SceneGraph::getCollisions(const Object *p_o, Vector where) const {
   ObjectList collisions;
   Box moved_box = getWorldBox(p_o, where);
-  if (use_grid && grid.findTouching(moved_box, touching)) {
+  if (use_grid && grid->findTouching(moved_box, touching)) {
     for (Object *p_other : touching)
       if (p_other != p_o)
         collisions.insert(p_other);
@@ -174,7 +179,7 @@ ObjectList SceneGraph::getCollisions(const Object *p_o, Vector where) const {
 
 ObjectList SceneGraph::hardObjectsIn(Box area) const {
   ObjectList hard;
-  if (use_grid && grid.findTouching(area, touching)) {
+  if (use_grid && grid->findTouching(area, touching)) {
     for (Object *p_other : touching)
       if (p_other->getSolidness() == HARD)
         hard.insert(p_other);
@@ -338,14 +343,14 @@ int SceneGraph::updateType(Object *p_o, std::string new_type) {
 // Only active solid objects are in the grid; the others, particles for one, move freely.
 int SceneGraph::updatePosition(Object *p_o, Vector new_pos) {
   if (use_grid && p_o->isActive() && p_o->isSolid())
-    grid.move(p_o, getWorldBox(p_o, new_pos));
+    grid->move(p_o, getWorldBox(p_o, new_pos));
   return 0;
 }
 
 int SceneGraph::updateBox(Object *p_o, Box new_box) {
   if (use_grid && p_o->isActive() && p_o->isSolid()) {
     new_box.setCorner(new_box.getCorner() + p_o->getPosition());
-    grid.move(p_o, new_box);
+    grid->move(p_o, new_box);
   }
   return 0;
 }
@@ -354,13 +359,13 @@ int SceneGraph::insertSolid(Object *p_o) {
   if (solid_objects.insert(p_o) != 0)
     return -1;
   if (use_grid)
-    grid.insert(p_o);
+    grid->insert(p_o);
   return 0;
 }
 
 int SceneGraph::removeSolid(Object *p_o) {
   if (use_grid)
-    grid.remove(p_o);
+    grid->remove(p_o);
   return solid_objects.remove(p_o);
 }
 

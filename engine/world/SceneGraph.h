@@ -4,18 +4,25 @@
 // files the solid objects in a spatial grid for collision queries. It borrows the objects; the
 // world manager owns them.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "world/Object.h"
 #include "core/ObjectList.h"
-#include "world/SpatialGrid.h"
 #include "core/Vector.h"
 
 namespace tq {
 
+class SpatialGrid;
+
 class SceneGraph {
 public:
+  SceneGraph();
+  ~SceneGraph();
+  SceneGraph(const SceneGraph &) = delete;
+  SceneGraph &operator=(const SceneGraph &) = delete;
+
   // Asked whether the game is over before a list that misses an object is reported: the game
   // loop enters its own; until then the game goes on.
   static void setGameOverQuery(bool (*query)());
@@ -65,7 +72,7 @@ private:
   ObjectList inactive_objects;
   std::map<std::string, ObjectList> type_map;
   bool use_grid = false;
-  SpatialGrid grid;
+  std::unique_ptr<SpatialGrid> grid;
   // Reused by every collision query.
   mutable std::vector<Object *> touching;
 };

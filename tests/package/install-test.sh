@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the built engine into a temporary prefix, then builds a copy of examples/hello outside
-# the tree twice: with CMake and find_package(Tarquel), and with the compiler and
-# `pkg-config --cflags --libs tarquel`. Both programs must start headless and end with 0; the
-# CMake one also runs in a window (on $DISPLAY) from a folder without a font file, drawing with
-# the engine's own font. The examples are also configured three times in a build folder inside
-# their own folder, which must not nest their data into build/build.
+# Installs the built engine into a temporary prefix, checks that only the public headers are there,
+# then builds a copy of examples/hello outside the tree twice: with CMake and
+# find_package(Tarquel), and with the compiler and `pkg-config --cflags --libs tarquel`. Both
+# programs must start headless and end with 0; the CMake one also runs in a window (on $DISPLAY)
+# from a folder without a font file, drawing with the engine's own font. The other examples must
+# build there too. The examples are also configured three times in a build folder inside their
+# own folder, which must not nest their data into build/build.
 set -euo pipefail
 build_dir=${1:?usage: install-test.sh BUILD_DIR SOURCE_DIR}
 source_dir=${2:?usage: install-test.sh BUILD_DIR SOURCE_DIR}
@@ -51,6 +52,22 @@ for installed in include/tarquel/tarquel.h include/tarquel/world/Object.h \
   [[ -e "$prefix/$installed" ]] || fail "$installed not installed"
 done
 
+# Only the public headers are installed, and tarquel.h includes each of them.
+include_dir=$prefix/include/tarquel
+for internal in core/platform.h core/ErrorStreamLog.h core/EventRouter.h core/RepeatLimiter.h \
+  core/logFormat.h graphics/CellBatch.h graphics/Screen.h graphics/WindowScreen.h \
+  graphics/TerminalScreen.h graphics/TerminalSession.h graphics/terminalColor.h \
+  graphics/terminalInfo.h graphics/SpriteReader.h graphics/SpriteProblem.h graphics/spriteLog.h \
+  graphics/defaultFont.h input/HeldInput.h input/TerminalInput.h input/recording.h \
+  audio/audioDevice.h network/sockets.h world/SpatialGrid.h path/OpenHeap.h path/NodeGraph.h \
+  path/OccupancySnapshot.h loop/FramePacer.h loop/Recorder.h loop/ReplayInput.h loop/RecordReplay.h \
+  loop/worldState.h; do
+  [[ ! -e "$include_dir/$internal" ]] || fail "internal header $internal installed"
+done
+while read -r header; do
+  grep -q "^#include \"$header\"$" "$include_dir/tarquel.h" || fail "tarquel.h leaves out $header"
+done < <(cd "$include_dir" && find . -name '*.h' ! -name tarquel.h | sed 's|^\./||')
+
 cp -r "$source_dir/examples/hello" "$work/hello"
 
 echo "== find_package(Tarquel)"
@@ -63,6 +80,16 @@ if [[ -n "${DISPLAY:-}" ]]; then
 else
   echo "no DISPLAY: the windowed run is left out"
 fi
+
+# The other examples build from the installed headers alone as well.
+for example in pathfinding chat; do
+  cp -r "$source_dir/examples/$example" "$work/$example"
+  cmake -S "$work/$example" -B "$work/$example-build" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_BUILD_TYPE=Debug >"$work/configure-$example.txt" ||
+    fail "configure $example: $(cat "$work/configure-$example.txt")"
+  cmake --build "$work/$example-build" -j 2 >"$work/build-$example.txt" ||
+    fail "build $example: $(cat "$work/build-$example.txt")"
+done
 
 echo "== pkg-config tarquel"
 flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs tarquel)

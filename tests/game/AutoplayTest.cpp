@@ -19,12 +19,12 @@
 #include "RoomView.h"
 #include "Title.h"
 #include "autoplay.h"
-#include "loop/GameManager.h"
+#include "core/ObjectListIterator.h"
 #include "globals.h"
 #include "input/InputManager.h"
+#include "loop/GameManager.h"
 #include "random.h"
 #include "rooms.h"
-#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 namespace {

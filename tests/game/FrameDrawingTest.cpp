@@ -7,18 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "Dungeon.h"
+#include "LoggedTest.h"
 #include "PlainCellDrawing.h"
 #include "TestSupport.h"
 #include "Title.h"
 #include "WindowTestSupport.h"
 #include "core/EventKeyboard.h"
 #include "core/EventStep.h"
-#include "loop/GameManager.h"
+#include "core/ObjectListIterator.h"
 #include "globals.h"
 #include "graphics/DisplayManager.h"
 #include "input/InputManager.h"
+#include "loop/GameManager.h"
 #include "resources.h"
-#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 using testing_support::TempDir;
@@ -26,7 +27,7 @@ using testing_support::TempDir;
 namespace {
 
 // The game started in a real window with its shipped data.
-class GameFrames : public ::testing::Test {
+class GameFrames : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     testing_support::writeFile(dir.file("config.txt"),
@@ -75,10 +76,8 @@ protected:
     return count;
   }
 
-  TempDir dir;
   std::string previous_directory = std::filesystem::current_path();
   testing_support::ScopedEnv config_file{"TARQUEL_CONFIG", dir.file("config.txt")};
-  testing_support::ScopedEnv log_file{"TARQUEL_LOG", dir.file("game.log")};
 };
 
 TEST_F(GameFrames, TitleAndFirstRoomMatchCellByCellDrawing) {

@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "core/Config.h"
-#include "graphics/DisplayManager.h"
-#include "core/LogManager.h"
-#include "graphics/ResourceManager.h"
-#include "graphics/Sprite.h"
+#include "Flashing.h"
+#include "LoggedTest.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
-#include "Flashing.h"
+#include "core/Config.h"
+#include "core/LogManager.h"
 #include "graphics/Animation.h"
+#include "graphics/DisplayManager.h"
+#include "graphics/ResourceManager.h"
+#include "graphics/Sprite.h"
 
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
@@ -80,7 +81,7 @@ bool isWarningOrError(const std::string &line) {
 }
 
 // The game's sprites loaded by a started resource manager, its log at the warnings' threshold.
-class GameSprites : public ::testing::Test {
+class GameSprites : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     startLog(5);
@@ -93,12 +94,6 @@ protected:
   tq::Sprite *sprite(const std::string &label) const {
     return tq::ResourceManager::getInstance().getSprite(label);
   }
-  std::vector<std::string> logLines() const {
-    return testing_support::splitLines(testing_support::readFile(dir.file("tarquel.log")));
-  }
-
-  TempDir dir;
-  ScopedEnv log_file{"TARQUEL_LOG", dir.file("tarquel.log")};
 };
 
 // The game's title and game-over pictures drawn into the real window.

@@ -4,16 +4,16 @@
 #include <unistd.h>
 
 #include "Dungeon.h"
-#include "core/EventStep.h"
-#include "loop/GameManager.h"
-#include "input/InputManager.h"
-#include "core/LogManager.h"
-#include "world/Object.h"
-#include "core/ObjectListIterator.h"
 #include "Title.h"
-#include "world/WorldManager.h"
+#include "core/EventStep.h"
+#include "core/LogManager.h"
+#include "core/ObjectListIterator.h"
 #include "globals.h"
+#include "input/InputManager.h"
+#include "loop/GameManager.h"
 #include "resources.h"
+#include "world/Object.h"
+#include "world/WorldManager.h"
 
 using testing_support::writeFile;
 

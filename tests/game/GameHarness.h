@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "TestSupport.h"
 #include "core/EventKeyboard.h"
 #include "core/ObjectList.h"
-#include "TestSupport.h"
 
 namespace tq {
 class Object;

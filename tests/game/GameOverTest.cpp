@@ -2,21 +2,21 @@
 // and the quit key on every screen.
 #include <gtest/gtest.h>
 
-#include "core/EventCollision.h"
+#include "Dungeon.h"
 #include "GameHarness.h"
-#include "loop/GameManager.h"
 #include "GameOver.h"
 #include "Hero.h"
-#include "Room.h"
-#include "graphics/Sprite.h"
-#include "Trophy.h"
-#include "world/WorldManager.h"
-#include "globals.h"
-#include "rooms.h"
-#include "Dungeon.h"
 #include "Pause.h"
+#include "Room.h"
 #include "Title.h"
+#include "Trophy.h"
+#include "core/EventCollision.h"
 #include "core/ObjectListIterator.h"
+#include "globals.h"
+#include "graphics/Sprite.h"
+#include "loop/GameManager.h"
+#include "rooms.h"
+#include "world/WorldManager.h"
 
 using tq::Vector;
 using tq::Keyboard::Key;

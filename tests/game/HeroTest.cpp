@@ -4,22 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/Animation.h"
-#include "core/EventCollision.h"
-#include "GameHarness.h"
-#include "Hero.h"
-#include "world/Object.h"
-#include "core/ObjectListIterator.h"
-#include "Room.h"
-#include "graphics/Sprite.h"
-#include "Sword.h"
-#include "world/ViewObject.h"
-#include "world/WorldManager.h"
-#include "globals.h"
-#include "rooms.h"
 #include "Block.h"
 #include "Dungeon.h"
 #include "Flashing.h"
+#include "GameHarness.h"
+#include "Hero.h"
+#include "Room.h"
+#include "Sword.h"
+#include "core/EventCollision.h"
+#include "core/ObjectListIterator.h"
+#include "globals.h"
+#include "graphics/Animation.h"
+#include "graphics/Sprite.h"
+#include "rooms.h"
+#include "world/Object.h"
+#include "world/ViewObject.h"
+#include "world/WorldManager.h"
 
 using tq::Vector;
 using tq::Keyboard::Key;

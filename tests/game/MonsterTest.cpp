@@ -10,30 +10,31 @@
 #include <string>
 #include <vector>
 
-#include "core/Box.h"
 #include "Cyclops.h"
 #include "Demon.h"
 #include "Door.h"
 #include "Dungeon.h"
-#include "core/EventCollision.h"
-#include "core/EventStep.h"
 #include "EventUnlock.h"
-#include "loop/GameManager.h"
+#include "Flashing.h"
 #include "Harpy.h"
 #include "Hero.h"
-#include "core/LogManager.h"
+#include "LoggedTest.h"
 #include "Monster.h"
-#include "core/ObjectList.h"
-#include "core/ObjectListIterator.h"
-#include "graphics/ResourceManager.h"
 #include "Room.h"
-#include "graphics/Sprite.h"
 #include "Sword.h"
 #include "TestSupport.h"
-#include "world/WorldManager.h"
+#include "core/Box.h"
+#include "core/EventCollision.h"
+#include "core/EventStep.h"
+#include "core/LogManager.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "globals.h"
+#include "graphics/ResourceManager.h"
+#include "graphics/Sprite.h"
+#include "loop/GameManager.h"
 #include "rooms.h"
-#include "Flashing.h"
+#include "world/WorldManager.h"
 
 using namespace tq;
 using testing_support::readFile;
@@ -86,11 +87,10 @@ Object *thing(const std::string &type, Vector where) {
   return p_o;
 }
 
-class MonsterTest : public ::testing::Test {
+class MonsterTest : public testing_support::LoggedTest {
 protected:
   MonsterTest()
-      : config_env("TARQUEL_CONFIG", dir.file("tq-config.txt")),
-        log_env("TARQUEL_LOG", dir.file("tarquel.log")) {}
+      : config_env("TARQUEL_CONFIG", dir.file("tq-config.txt")) {}
 
   void SetUp() override {
     writeFile(dir.file("tq-config.txt"),
@@ -159,11 +159,7 @@ protected:
     return p_sprite ? p_sprite->getLabel() : "";
   }
 
-  std::string log() { return readFile(dir.file("tarquel.log")); }
-
-  TempDir dir;
   ScopedEnv config_env;
-  ScopedEnv log_env;
   Room room;
   int step_count = 0;
 };
@@ -342,7 +338,7 @@ TEST_F(MonsterTest, SwordHitKnocksBackAwayFromTheSwing) {
       EXPECT_EQ(p_demon->getVelocity(), c.knock_back);
     }
   }
-  EXPECT_EQ(countOf(log(), soundRequest("explosion")), 8u);
+  EXPECT_EQ(countOf(logText(), soundRequest("explosion")), 8u);
 }
 
 // The hurt picture shows from the hit to the end of the hurt state without flickering, and a
@@ -406,7 +402,7 @@ TEST_F(MonsterTest, SwordDuringTheHurtStateCountsForNothing) {
   EXPECT_EQ(swordHit(p_harpy, Vector(-1, 0)), 0);
   EXPECT_EQ(p_harpy->getVelocity(), Vector(0.5f, 0));
   EXPECT_EQ(p_harpy->getHurtCountdown(), 29);
-  EXPECT_EQ(countOf(log(), soundRequest("explosion")), 1u);
+  EXPECT_EQ(countOf(logText(), soundRequest("explosion")), 1u);
 }
 
 TEST_F(MonsterTest, OnlySwordsHurt) {
@@ -420,7 +416,7 @@ TEST_F(MonsterTest, OnlySwordsHurt) {
   }
   EXPECT_EQ(p_demon->getHealth(), 3);
   EXPECT_EQ(p_demon->getHurtCountdown(), 0);
-  EXPECT_EQ(countOf(log(), soundRequest("explosion")), 0u);
+  EXPECT_EQ(countOf(logText(), soundRequest("explosion")), 0u);
 }
 
 TEST_F(MonsterTest, ThirdCountedHitKillsWithTheDeathSound) {
@@ -437,7 +433,7 @@ TEST_F(MonsterTest, ThirdCountedHitKillsWithTheDeathSound) {
       ASSERT_EQ(ofType("Monster").size(), 2u);
     }
   }
-  const std::string before_death = log();
+  const std::string before_death = logText();
   EXPECT_EQ(countOf(before_death, soundRequest("explosion")), 3u);
   EXPECT_EQ(countOf(before_death, soundRequest("enemy-death-1")), 0u);
   // Marked on the third hit, still alive until the end of the world update.
@@ -445,7 +441,7 @@ TEST_F(MonsterTest, ThirdCountedHitKillsWithTheDeathSound) {
   WorldManager::getInstance().update();
   EXPECT_EQ(monster_count, 1);
   EXPECT_EQ(ofType("Monster").size(), 1u);
-  EXPECT_EQ(countOf(log(), soundRequest("enemy-death-1")), 1u);
+  EXPECT_EQ(countOf(logText(), soundRequest("enemy-death-1")), 1u);
 }
 
 TEST_F(MonsterTest, DeathBurstsIntoParticlesOfTheSpritesColour) {
@@ -588,7 +584,7 @@ TEST_F(MonsterTest, MonsterContactHurtsTheHeroOncePerInvulnerableSpell) {
   EXPECT_EQ(p_monster->getHealth(), 3);
   step();
   EXPECT_EQ(p_hero->getHealth(), 3);
-  EXPECT_EQ(countOf(log(), soundRequest("player-damage")), 2u);
+  EXPECT_EQ(countOf(logText(), soundRequest("player-damage")), 2u);
 }
 
 // A cyclops that walks into a hero standing still: the hit pushes the hero six cells away, which
@@ -664,7 +660,7 @@ TEST_F(RoomChangeTest, MonstersLeftBehindDieAndOnlyTheNewRoomsAreCounted) {
   WorldManager::getInstance().update();
   EXPECT_EQ(monster_count, static_cast<int>(new_monsters));
   EXPECT_EQ(ofType("Monster").size(), new_monsters);
-  EXPECT_EQ(countOf(log(), soundRequest("enemy-death-1")), old_monsters);
+  EXPECT_EQ(countOf(logText(), soundRequest("enemy-death-1")), old_monsters);
   // The new room's monsters keep its doors shut.
   EXPECT_EQ(p_probe->unlocks, 0);
   EXPECT_FALSE(p_next->cleared);
@@ -693,7 +689,7 @@ TEST_F(MonsterTest, ShutDownDestroysTheMonstersWithTheirDeathsAndLeavesNothing) 
   (void)p_probe;
   GameManager::getInstance().shutDown();
   EXPECT_EQ(monster_count, 0);
-  EXPECT_EQ(countOf(log(), soundRequest("enemy-death-1")), 3u);
+  EXPECT_EQ(countOf(logText(), soundRequest("enemy-death-1")), 3u);
   // Whatever the deaths created (drops, particles) went with the world: the
   // leak check of the test run fails otherwise.
   EXPECT_TRUE(WorldManager::getInstance().getAllObjects(true).isEmpty());

@@ -12,10 +12,10 @@
 #include "Harpy.h"
 #include "Hero.h"
 #include "Pause.h"
-#include "globals.h"
-#include "world/ViewObject.h"
-#include "world/Object.h"
 #include "core/ObjectListIterator.h"
+#include "globals.h"
+#include "world/Object.h"
+#include "world/ViewObject.h"
 #include "world/WorldManager.h"
 
 using tq::Vector;

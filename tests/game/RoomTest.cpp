@@ -11,12 +11,12 @@
 #include "EventUnlock.h"
 #include "GameHarness.h"
 #include "Hero.h"
-#include "world/Object.h"
-#include "core/ObjectListIterator.h"
 #include "Room.h"
-#include "world/WorldManager.h"
+#include "core/ObjectListIterator.h"
 #include "globals.h"
 #include "rooms.h"
+#include "world/Object.h"
+#include "world/WorldManager.h"
 
 using tq::Vector;
 using tq::Keyboard::Key;

@@ -15,16 +15,16 @@
 
 #include "Dungeon.h"
 #include "GameHarness.h"
-#include "loop/GameManager.h"
+#include "GameOver.h"
 #include "Hero.h"
 #include "Pause.h"
-#include "world/Object.h"
-#include "core/ObjectListIterator.h"
 #include "Room.h"
-#include "world/WorldManager.h"
-#include "globals.h"
-#include "GameOver.h"
 #include "Title.h"
+#include "core/ObjectListIterator.h"
+#include "globals.h"
+#include "loop/GameManager.h"
+#include "world/Object.h"
+#include "world/WorldManager.h"
 
 using tq::Vector;
 using tq::Keyboard::Key;

@@ -13,12 +13,12 @@
 #include "MonsterMarkers.h"
 #include "Room.h"
 #include "RoomStatus.h"
-#include "core/EventCollision.h"
-#include "globals.h"
-#include "world/ViewObject.h"
-#include "rooms.h"
 #include "core/Box.h"
+#include "core/EventCollision.h"
 #include "core/ObjectListIterator.h"
+#include "globals.h"
+#include "rooms.h"
+#include "world/ViewObject.h"
 #include "world/WorldManager.h"
 
 using tq::Vector;

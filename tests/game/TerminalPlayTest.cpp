@@ -19,8 +19,8 @@
 #include "TestSupport.h"
 #include "Title.h"
 #include "WindowTestSupport.h"
-#include "loop/GameManager.h"
 #include "graphics/DisplayManager.h"
+#include "loop/GameManager.h"
 #include "resources.h"
 #include "world/WorldManager.h"
 

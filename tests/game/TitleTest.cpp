@@ -1,15 +1,15 @@
 // The title screen: any keyboard event starts the one game of the run, and only once.
 #include <gtest/gtest.h>
 
-#include "core/Box.h"
 #include "Dungeon.h"
 #include "GameHarness.h"
 #include "Hero.h"
-#include "graphics/Sprite.h"
 #include "Title.h"
+#include "core/Box.h"
+#include "globals.h"
+#include "graphics/Sprite.h"
 #include "world/ViewObject.h"
 #include "world/WorldManager.h"
-#include "globals.h"
 
 using tq::Vector;
 

@@ -6,11 +6,11 @@
 #include <limits>
 #include <vector>
 
-#include "path/PathFind.h"
-#include "world/Object.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
 #include "core/Path.h"
+#include "path/PathFind.h"
+#include "world/Object.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "WorldTestSupport.h"
+#include "core/Box.h"
+#include "core/Path.h"
 #include "core/platform.h"
 #include "path/PathFind.h"
 #include "path/PathManager.h"
-#include "core/Box.h"
 #include "world/Object.h"
-#include "core/Path.h"
 
 namespace tq {
 

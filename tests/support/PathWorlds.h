@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "path/Cell.h"
 #include "core/Box.h"
-#include "world/Object.h"
 #include "core/Vector.h"
+#include "path/Cell.h"
+#include "world/Object.h"
 #include "world/WorldManager.h"
 
 namespace path_test {

@@ -1,10 +1,10 @@
 #pragma once
 // Whether a cell is blocked for a searcher, asked of the world cell by cell with a collision
 // query: the rule the occupancy snapshot must match cell for cell.
-#include "path/Cell.h"
-#include "world/Object.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
+#include "path/Cell.h"
+#include "world/Object.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
 

@@ -17,13 +17,13 @@
 #include "Dungeon.h"
 #include "Hero.h"
 #include "Title.h"
-#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "globals.h"
 #include "graphics/DisplayManager.h"
-#include "input/InputManager.h"
 #include "graphics/TerminalScreen.h"
+#include "input/InputManager.h"
 #include "input/TerminalInput.h"
+#include "loop/GameManager.h"
 #include "resources.h"
 
 namespace {

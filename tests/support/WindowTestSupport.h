@@ -10,10 +10,11 @@
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
 
-#include "core/Config.h"
-#include "graphics/DisplayManager.h"
-#include "core/LogManager.h"
+#include "LoggedTest.h"
 #include "TestSupport.h"
+#include "core/Config.h"
+#include "core/LogManager.h"
+#include "graphics/DisplayManager.h"
 
 namespace testing_support {
 
@@ -79,16 +80,8 @@ inline PixelArea boundsOf(const sf::Image &image, const std::function<bool(sf::C
   return bounds;
 }
 
-inline std::vector<std::string> splitLines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);)
-    lines.push_back(line);
-  return lines;
-}
-
 // Starts the log (bare lines, flushed, into a scratch file) and the display in a real window.
-class WindowTest : public ::testing::Test {
+class WindowTest : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     tq::Config::getInstance().loadConfig(fontEntry() + extraConfig());
@@ -112,12 +105,6 @@ protected:
 
   sf::RenderWindow *window() const { return tq::DisplayManager::getInstance().getWindow(); }
   sf::Image shot() const { return screenshot(*window()); }
-  std::vector<std::string> logLines() const {
-    return splitLines(readFile(dir.file("tarquel.log")));
-  }
-
-  TempDir dir;
-  ScopedEnv log_file{"TARQUEL_LOG", dir.file("tarquel.log")};
 };
 
 } // namespace testing_support

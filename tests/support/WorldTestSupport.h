@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "LoggedTest.h"
+#include "TestSupport.h"
 #include "core/Event.h"
 #include "core/EventCollision.h"
 #include "core/LogManager.h"
-#include "world/Object.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
-#include "TestSupport.h"
+#include "world/Object.h"
 #include "world/WorldManager.h"
 
 namespace world_test {
@@ -79,7 +80,7 @@ public:
 
 // Starts the log (into a scratch file, flushed per line) and the world; stops both afterwards,
 // so that every object a test leaves in the world is deleted.
-class WorldTest : public ::testing::Test {
+class WorldTest : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     liveProbes() = 0;
@@ -94,10 +95,6 @@ protected:
   }
 
   tq::WorldManager &world() { return tq::WorldManager::getInstance(); }
-  std::string logText() const { return testing_support::readFile(dir.file("tarquel.log")); }
-
-  testing_support::TempDir dir;
-  testing_support::ScopedEnv log_env{"TARQUEL_LOG", dir.file("tarquel.log")};
 };
 
 } // namespace world_test

@@ -1,4 +1,6 @@
 #include "core/Event.h"
+#include "LoggedTest.h"
+#include "TestSupport.h"
 #include "core/EventCollision.h"
 #include "core/EventKeyboard.h"
 #include "core/EventMouse.h"
@@ -8,7 +10,6 @@
 #include "core/EventStep.h"
 #include "core/EventView.h"
 #include "core/LogManager.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -239,19 +240,13 @@ TEST(Event, NetworkAcceptsEveryDefinedLabel) {
 namespace {
 
 // The log manager writing into a fresh temporary file, read back with logText().
-class EventLog : public testing::Test {
+class EventLog : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     ASSERT_EQ(0, LogManager::getInstance().startUp());
     LogManager::getInstance().setFlush(true);
   }
   void TearDown() override { LogManager::getInstance().shutDown(); }
-
-  std::string logText() const { return testing_support::readFile(path); }
-
-  testing_support::TempDir dir;
-  std::string path = dir.file("tarquel.log");
-  testing_support::ScopedEnv log_variable{"TARQUEL_LOG", path};
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "core/LogManager.h"
+#include "TestSupport.h"
 #include "core/Config.h"
+#include "core/platform.h"
 #include "graphics/DisplayManager.h"
 #include "loop/GameManager.h"
-#include "core/platform.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Config.h"
-#include "graphics/DisplayManager.h"
-#include "core/LogManager.h"
-#include "graphics/ResourceManager.h"
-#include "graphics/Sprite.h"
+#include "LoggedTest.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "core/Config.h"
+#include "core/LogManager.h"
+#include "graphics/DisplayManager.h"
+#include "graphics/ResourceManager.h"
+#include "graphics/Sprite.h"
 
 using namespace tq;
 using testing_support::cellArea;
@@ -152,7 +153,7 @@ TEST(Animation, SerializesWhenAskedOrModified) {
 }
 
 // Deserialization finds sprites through the resource manager.
-class AnimationWithResources : public ::testing::Test {
+class AnimationWithResources : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     LogManager &log_manager = LogManager::getInstance();
@@ -169,10 +170,6 @@ protected:
     ResourceManager::getInstance().shutDown();
     LogManager::getInstance().shutDown();
   }
-  std::string log() const { return testing_support::readFile(dir.file("tarquel.log")); }
-
-  testing_support::TempDir dir;
-  testing_support::ScopedEnv log_file{"TARQUEL_LOG", dir.file("tarquel.log")};
 };
 
 TEST_F(AnimationWithResources, DeserializeSetsTheSpriteThenTheIndexAndCount) {
@@ -198,7 +195,7 @@ TEST_F(AnimationWithResources, DeserializeOfAnUnknownSpriteKeepsTheSpriteButTake
   EXPECT_EQ(animation.deserialize("sprite_name:ghost,"), 0);
   EXPECT_EQ(animation.getSprite(), p_example);
   EXPECT_EQ(animation.getName(), "ghost");
-  EXPECT_NE(log().find("Animation::Match(): Sprite 'ghost' not found\n"), std::string::npos);
+  EXPECT_NE(logText().find("Animation::Match(): Sprite 'ghost' not found\n"), std::string::npos);
 }
 
 // The corner-mark sprite: 3 x 2 red frames, '.' transparent, slowdown 2; the mark sits in the

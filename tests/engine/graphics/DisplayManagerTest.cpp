@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Config.h"
-#include "core/LogManager.h"
+#include "LoggedTest.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "core/Config.h"
+#include "core/LogManager.h"
 #include "world/WorldManager.h"
 
 // Last: Xlib's macros (None, True, ...) clash with names in the headers above.
@@ -32,7 +33,7 @@ bool contains(const std::vector<std::string> &lines, const std::string &line) {
 
 // The log and configuration without a window: for start-up failures, headless runs and the
 // colour and cell conversions.
-class DisplayWithoutWindow : public ::testing::Test {
+class DisplayWithoutWindow : public testing_support::LoggedTest {
 protected:
   void startLog(int level) {
     LogManager &log_manager = LogManager::getInstance();
@@ -46,12 +47,6 @@ protected:
     DisplayManager::getInstance().shutDown();
     LogManager::getInstance().shutDown();
   }
-  std::vector<std::string> logLines() const {
-    return testing_support::splitLines(testing_support::readFile(dir.file("tarquel.log")));
-  }
-
-  TempDir dir;
-  ScopedEnv log_file{"TARQUEL_LOG", dir.file("tarquel.log")};
 };
 
 TEST_F(DisplayWithoutWindow, HeadlessStartsWithoutWindowAndRefusesEveryDrawing) {

@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.h"
-#include "core/LogManager.h"
-#include "graphics/Sprite.h"
+#include "LoggedTest.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "core/LogManager.h"
+#include "graphics/Sprite.h"
 
 using namespace tq;
 
@@ -21,7 +22,7 @@ std::string spriteFile(const std::string &name) {
 }
 
 // A started resource manager whose log lines, bare, go to a scratch file.
-class SpriteLoading : public ::testing::Test {
+class SpriteLoading : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     LogManager &log_manager = LogManager::getInstance();
@@ -38,19 +39,8 @@ protected:
   // The log lines written from now on, at this threshold.
   void watchLog(int level) {
     LogManager::getInstance().setLogLevel(level);
-    mark = logLines().size();
+    markLog();
   }
-  std::vector<std::string> newLines() const {
-    std::vector<std::string> lines = logLines();
-    return std::vector<std::string>(lines.begin() + static_cast<long>(mark), lines.end());
-  }
-  std::vector<std::string> logLines() const {
-    return testing_support::splitLines(testing_support::readFile(dir.file("tarquel.log")));
-  }
-
-  testing_support::TempDir dir;
-  testing_support::ScopedEnv log_file{"TARQUEL_LOG", dir.file("tarquel.log")};
-  std::size_t mark = 0;
 };
 
 TEST_F(SpriteLoading, ExampleLoadsAsAGreenTwoFrameSprite) {
@@ -76,7 +66,7 @@ TEST_F(SpriteLoading, ExampleLoadsAsAGreenTwoFrameSprite) {
       "\t\\#/",
       "ResourceManager::loadSprite(): Sprite 'example' loaded.",
   };
-  EXPECT_EQ(newLines(), expected);
+  EXPECT_EQ(logLines(), expected);
 
   Sprite *p_sprite = ResourceManager::getInstance().getSprite("example");
   ASSERT_NE(p_sprite, nullptr);
@@ -150,7 +140,7 @@ TEST_F(SpriteLoading, SpritesThatLoadTakeTheirHeaderOrItsDefaults) {
     EXPECT_EQ(p_sprite->getFrame(1).getString(), "#O#\\#/");
 
     std::vector<std::string> warnings;
-    for (const std::string &line : newLines())
+    for (const std::string &line : logLines())
       if (line.find("Warning!") != std::string::npos || line.rfind("\t'", 0) == 0)
         warnings.push_back(line);
     EXPECT_EQ(warnings, c.warnings);
@@ -228,7 +218,7 @@ TEST_F(SpriteLoading, BrokenFilesAreReportedWithTheirFileLinesAndNotStored) {
                                          "'."};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     expected.push_back("ResourceManager::loadSprite(): Sprite '" + c.file + "' not loaded.");
-    EXPECT_EQ(newLines(), expected);
+    EXPECT_EQ(logLines(), expected);
     EXPECT_EQ(resources.getSpriteCount(), 0);
   }
 }
@@ -279,7 +269,7 @@ TEST_F(SpriteLoading, HostileFilesFailQuicklyWithAClearMessage) {
       expected.push_back("ResourceManager::loadSprite(): Opened file '" + c.file + "'.");
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     expected.push_back("ResourceManager::loadSprite(): Sprite 'hostile' not loaded.");
-    EXPECT_EQ(newLines(), expected);
+    EXPECT_EQ(logLines(), expected);
   }
 }
 
@@ -294,7 +284,7 @@ TEST_F(SpriteLoading, ThousandSpritesFitAndTheNextIsRefused) {
   const std::vector<std::string> expected = {
       "ResourceManager::loadSprite(): Error! Cannot add more Sprites (max is 1000).",
       "ResourceManager::loadSprite(): Sprite 'one too many' not loaded."};
-  EXPECT_EQ(newLines(), expected);
+  EXPECT_EQ(logLines(), expected);
   EXPECT_EQ(resources.getSpriteCount(), MAX_SPRITES);
   ASSERT_NE(resources.getSprite("sprite999"), nullptr);
   EXPECT_EQ(resources.getSprite("sprite999")->getFrameCount(), 2);
@@ -309,7 +299,7 @@ TEST_F(SpriteLoading, LookupFindsTheFirstSpriteWithTheLabel) {
 
   watchLog(0);
   EXPECT_EQ(resources.getSprite("Twice"), nullptr);
-  EXPECT_EQ(newLines(), std::vector<std::string>{
+  EXPECT_EQ(logLines(), std::vector<std::string>{
                             "ResourceManager::getSprite(): Warning! Sprite 'Twice' not found."});
 }
 
@@ -324,14 +314,14 @@ TEST_F(SpriteLoading, LabelLookedUpInVainIsReportedOnce) {
   const std::vector<std::string> expected = {
       "ResourceManager::getSprite(): Warning! Sprite 'wall' not found.",
       "ResourceManager::getSprite(): Warning! Sprite 'door' not found."};
-  EXPECT_EQ(newLines(), expected);
+  EXPECT_EQ(logLines(), expected);
 
   // A new run of the manager reports afresh.
   resources.shutDown();
   ASSERT_EQ(resources.startUp(), 0);
   watchLog(0);
   EXPECT_EQ(resources.getSprite("wall"), nullptr);
-  EXPECT_EQ(newLines(), std::vector<std::string>{expected[0]});
+  EXPECT_EQ(logLines(), std::vector<std::string>{expected[0]});
 }
 
 TEST_F(SpriteLoading, ShutDownDestroysEverySprite) {
@@ -343,17 +333,17 @@ TEST_F(SpriteLoading, ShutDownDestroysEverySprite) {
 
   watchLog(0);
   EXPECT_EQ(resources.loadSprite(spriteFile("example.txt"), "example"), -1);
-  EXPECT_EQ(newLines(), std::vector<std::string>{"ResourceManager not started!"});
+  EXPECT_EQ(logLines(), std::vector<std::string>{"ResourceManager not started!"});
 }
 
 TEST_F(SpriteLoading, StartingTwiceOnlyComplains) {
   watchLog(0);
   EXPECT_EQ(ResourceManager::getInstance().startUp(), 0);
-  EXPECT_EQ(newLines(), std::vector<std::string>{"ResourceManager::startUp(): Already started."});
+  EXPECT_EQ(logLines(), std::vector<std::string>{"ResourceManager::startUp(): Already started."});
 }
 
 // A started resource manager for sounds and music, with the log lines, bare, in a scratch file.
-class AudioLoading : public ::testing::Test {
+class AudioLoading : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     LogManager &log_manager = LogManager::getInstance();
@@ -368,16 +358,11 @@ protected:
     ResourceManager::getInstance().shutDown();
     LogManager::getInstance().shutDown();
   }
-  std::vector<std::string> logLines() const {
-    return testing_support::splitLines(testing_support::readFile(dir.file("tarquel.log")));
-  }
   bool logged(const std::string &line) const {
     const std::vector<std::string> lines = logLines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
-  testing_support::TempDir dir;
-  testing_support::ScopedEnv log_file{"TARQUEL_LOG", dir.file("tarquel.log")};
   std::string tone = dir.file("tone.wav");
   // SFML reports unreadable files on its own error stream; keep it out of the test output.
   testing_support::SfmlErrorCapture sfml_errors;

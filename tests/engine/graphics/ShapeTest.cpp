@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Config.h"
-#include "graphics/DisplayManager.h"
-#include "core/LogManager.h"
+#include "LoggedTest.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "core/Config.h"
+#include "core/LogManager.h"
+#include "graphics/DisplayManager.h"
 #include "world/WorldManager.h"
 
 using namespace tq;
@@ -17,7 +18,7 @@ using testing_support::countPixels;
 namespace {
 
 // Shapes read the display's cell size, so a headless display is started first.
-class ShapeHeadless : public ::testing::Test {
+class ShapeHeadless : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     LogManager &log_manager = LogManager::getInstance();
@@ -28,22 +29,12 @@ protected:
     ASSERT_EQ(log_manager.startUp(), 0);
     Config::getInstance().loadConfig("headless:true,");
     ASSERT_EQ(DisplayManager::getInstance().startUp(), 0);
-    truncateLog();
+    markLog();
   }
   void TearDown() override {
     DisplayManager::getInstance().shutDown();
     LogManager::getInstance().shutDown();
   }
-  // Later log() calls return only what was written after this.
-  void truncateLog() { mark = testing_support::readFile(dir.file("tarquel.log")).size(); }
-  std::string log() const {
-    return testing_support::readFile(dir.file("tarquel.log")).substr(mark);
-  }
-
-  std::size_t mark = 0;
-
-  testing_support::TempDir dir;
-  testing_support::ScopedEnv log_file{"TARQUEL_LOG", dir.file("tarquel.log")};
 };
 
 TEST_F(ShapeHeadless, StartsAsAWhiteOpaqueCircleSizedFromTheCells) {
@@ -62,7 +53,7 @@ TEST_F(ShapeHeadless, RefusesUnknownTypes) {
   const Case cases[] = {{-1, true}, {0, true}, {1, true}, {2, true}, {3, false}, {-2, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.type);
-    truncateLog();
+    markLog();
     Shape shape;
     shape.setType(SQUARE);
     shape.setType(c.type);
@@ -70,7 +61,7 @@ TEST_F(ShapeHeadless, RefusesUnknownTypes) {
     std::string expected = c.accepted ? ""
                                       : "Shape::setType(): Unknown shape type " +
                                             std::to_string(c.type) + ". Ignoring.\n";
-    EXPECT_EQ(log(), expected);
+    EXPECT_EQ(logText(), expected);
   }
 }
 
@@ -140,7 +131,7 @@ TEST_F(ShapeHeadless, UndefinedShapeConfiguresNothing) {
 TEST_F(ShapeHeadless, DrawingWithoutWindowOnlyLogs) {
   Shape shape;
   shape.draw(Vector(3, 3));
-  EXPECT_EQ(log(), "Shape::draw(): DisplayManager window not defined.\n");
+  EXPECT_EQ(logText(), "Shape::draw(): DisplayManager window not defined.\n");
 }
 
 class ShapeWindow : public testing_support::WindowTest {};

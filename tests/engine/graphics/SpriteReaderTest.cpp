@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "core/LogManager.h"
 #include "graphics/spriteLog.h"
-#include "TestSupport.h"
 
 using namespace tq;
 
 namespace {
 
 // The reader's problems as the log words them, bare, in a scratch file.
-class SpriteFileReader : public ::testing::Test {
+class SpriteFileReader : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     LogManager &log_manager = LogManager::getInstance();
@@ -32,7 +32,7 @@ protected:
     const std::vector<SpriteProblem> &problems = reader->getProblems();
     logSpriteProblems({problems.begin() + static_cast<long>(logged), problems.end()}, {});
     logged = problems.size();
-    return testing_support::readFile(dir.file("tarquel.log"));
+    return logText();
   }
   // A reader of the given text that starts at the given file line.
   void readFrom(const std::string &text, int line_number = 0) {
@@ -43,8 +43,6 @@ protected:
     logged = 0;
   }
 
-  testing_support::TempDir dir;
-  testing_support::ScopedEnv log_file{"TARQUEL_LOG", dir.file("tarquel.log")};
   std::istringstream stream;
   std::optional<SpriteReader> reader{std::in_place, stream};
   std::size_t logged = 0;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LoggedTest.h"
 #include "TerminalTestSupport.h"
 #include "TestSupport.h"
 #include "core/Config.h"
@@ -75,7 +76,7 @@ bool sameModes(const termios &a, const termios &b) {
 
 // The display manager started headless for the cell geometry of an 80 x 24 view of 1024 x 768
 // pixels (12.8 x 32 a cell), and a terminal type with colour.
-class TerminalScreenTest : public ::testing::Test {
+class TerminalScreenTest : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     tq::Config::getInstance().loadConfig("headless:true,");
@@ -87,9 +88,6 @@ protected:
     tq::DisplayManager::getInstance().shutDown();
     tq::LogManager::getInstance().shutDown();
   }
-
-  testing_support::TempDir dir;
-  ScopedEnv log{"TARQUEL_LOG", dir.file("test.log")};
 
   static tq::CharacterCell cell(int column, int row, char character, sf::Color color) {
     return tq::CharacterCell{sf::Vector2f(column * 12.8f, row * 32.0f),

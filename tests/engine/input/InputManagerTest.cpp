@@ -15,17 +15,18 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include "LoggedTest.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "core/Config.h"
-#include "graphics/DisplayManager.h"
 #include "core/EventKeyboard.h"
 #include "core/EventMouse.h"
-#include "loop/GameManager.h"
+#include "core/LogManager.h"
+#include "graphics/DisplayManager.h"
 #include "input/HeldInput.h"
 #include "input/InputManager.h"
 #include "input/InputSource.h"
-#include "core/LogManager.h"
+#include "loop/GameManager.h"
 #include "world/Object.h"
 #include "world/WorldManager.h"
 
@@ -669,7 +670,7 @@ TEST(InputManager, AcceptsOnlyKeyboardAndMouseInterest) {
 }
 
 // A started log in a scratch file, its lines bare and flushed.
-class InputLog : public ::testing::Test {
+class InputLog : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     LogManager &log_manager = LogManager::getInstance();
@@ -679,17 +680,14 @@ protected:
     ASSERT_EQ(log_manager.startUp(), 0);
   }
   void TearDown() override { LogManager::getInstance().shutDown(); }
-  std::string log() const { return readFile(temp.file("input.log")); }
-
-  TempDir temp;
-  ScopedEnv log_file{"TARQUEL_LOG", temp.file("input.log")};
 };
 
 TEST_F(InputLog, RefusesToStartBeforeTheDisplay) {
   EXPECT_EQ(InputManager::getInstance().startUp(), -1);
   EXPECT_FALSE(InputManager::getInstance().isStarted());
-  EXPECT_EQ(log(), "InputManager::startUp(): Error starting InputManager. DisplayManager must be "
-                   "started first.\n");
+  EXPECT_EQ(logText(),
+            "InputManager::startUp(): Error starting InputManager. DisplayManager must be "
+            "started first.\n");
 }
 
 TEST_F(InputLog, HeadlessStartsWithoutAWindowAndSendsNothing) {
@@ -706,16 +704,18 @@ TEST_F(InputLog, HeadlessStartsWithoutAWindowAndSendsNothing) {
   EXPECT_TRUE(p_recorder->seen.empty());
   const std::string started = "InputManager::startUp(): not doing input since in headless mode.\n"
                               "InputManager::startUp(): successfully started.\n";
-  EXPECT_EQ(log(), started + "InputManager::startUp(): not doing input since in headless mode.\n" +
-                       "Manager::startUp(): Warning! InputManager already started.\n" +
-                       "InputManager::startUp(): successfully started.\n");
+  EXPECT_EQ(logText(), started +
+                           "InputManager::startUp(): not doing input since in headless mode.\n" +
+                           "Manager::startUp(): Warning! InputManager already started.\n" +
+                           "InputManager::startUp(): successfully started.\n");
   LogManager::getInstance().setLogLevel(0);
   WorldManager::getInstance().shutDown();
 }
 
 TEST_F(InputLog, WithoutAWindowGetInputOnlyReportsIt) {
   InputManager::getInstance().getInput();
-  EXPECT_EQ(log(), "InputManager::getInput(): DisplayManager unexpectedly returned null window!\n");
+  EXPECT_EQ(logText(),
+            "InputManager::getInput(): DisplayManager unexpectedly returned null window!\n");
 }
 
 // Plays a script of events, one list per step.

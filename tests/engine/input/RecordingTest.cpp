@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "loop/Recorder.h"
 #include "input/recording.h"
+#include "loop/Recorder.h"
 
 using namespace tq;
 using testing_support::TempDir;

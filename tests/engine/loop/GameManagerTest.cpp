@@ -1,8 +1,8 @@
 #include "loop/GameManager.h"
-#include "core/EventStep.h"
-#include "core/LogManager.h"
 #include "TestSupport.h"
 #include "WorldTestSupport.h"
+#include "core/EventStep.h"
+#include "core/LogManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 #include "WorldTestSupport.h"
 #include "core/EventStep.h"
-#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "core/platform.h"
+#include "loop/GameManager.h"
 #include "network/NetworkManager.h"
 
 #include <gtest/gtest.h>

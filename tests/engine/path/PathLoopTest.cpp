@@ -2,20 +2,20 @@
 // time the loop gives it, and a search that runs while the loop keeps its frame rate.
 #include <gtest/gtest.h>
 
-
 #include <random>
 #include <string>
 #include <vector>
 
+#include "LoggedTest.h"
 #include "PathTestSupport.h"
 #include "PathWorlds.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "core/EventPath.h"
 #include "core/EventStep.h"
-#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "core/platform.h"
+#include "loop/GameManager.h"
 #include "path/PathManager.h"
 #include "world/WorldManager.h"
 
@@ -27,14 +27,13 @@ using world_test::Probe;
 
 namespace {
 
-class PathLoopTest : public testing::Test {
+class PathLoopTest : public testing_support::LoggedTest {
 protected:
   void SetUp() override { world_test::liveProbes() = 0; }
 
   void configure(const std::string &config_text) {
     testing_support::writeFile(dir.file("tq-config.txt"), config_text);
   }
-  std::string logText() const { return readFile(dir.file("tarquel.log")); }
 
   // The dungeon's room size, walled round with one-cell hard blocks as its rooms are.
   void buildWalledRoom() {
@@ -53,9 +52,7 @@ protected:
     (new Object)->setPosition(Vector(static_cast<float>(x), static_cast<float>(y)));
   }
 
-  testing_support::TempDir dir;
   testing_support::ScopedEnv config_env{"TARQUEL_CONFIG", dir.file("tq-config.txt")};
-  testing_support::ScopedEnv log_env{"TARQUEL_LOG", dir.file("tarquel.log")};
   GameManager &game = GameManager::getInstance();
 };
 

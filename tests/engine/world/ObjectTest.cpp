@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Event.h"
-#include "core/EventPath.h"
-#include "loop/GameManager.h"
-#include "input/InputManager.h"
-#include "network/NetworkManager.h"
-#include "graphics/ResourceManager.h"
 #include "TestSupport.h"
 #include "WorldTestSupport.h"
+#include "core/Event.h"
+#include "core/EventPath.h"
+#include "graphics/ResourceManager.h"
+#include "input/InputManager.h"
+#include "loop/GameManager.h"
+#include "network/NetworkManager.h"
 
 using namespace tq;
 using world_test::holds;

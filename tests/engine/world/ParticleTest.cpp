@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "LoggedTest.h"
+#include "TestSupport.h"
 #include "core/EventOut.h"
 #include "core/EventStep.h"
-#include "world/Firework.h"
-#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
+#include "loop/GameManager.h"
+#include "world/Firework.h"
 #include "world/Particle.h"
-#include "TestSupport.h"
 #include "world/WorldManager.h"
 #include "world/particles.h"
 
@@ -50,11 +51,10 @@ std::vector<Object *> toVector(const ObjectList &list) {
   return result;
 }
 
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public testing_support::LoggedTest {
 protected:
   ParticleTest()
-      : config_env("TARQUEL_CONFIG", dir.file("tq-config.txt")),
-        log_env("TARQUEL_LOG", dir.file("tarquel.log")) {}
+      : config_env("TARQUEL_CONFIG", dir.file("tq-config.txt")) {}
 
   void SetUp() override {
     writeFile(dir.file("tq-config.txt"), "headless:true,\nrandom_seed:-1,\n");
@@ -82,8 +82,6 @@ protected:
     WorldManager::getInstance().update();
   }
 
-  std::string log() { return readFile(dir.file("tarquel.log")); }
-
   // A scatter of plain particles that varies only what the caller asks for.
   int scatter(int count, Vector direction, float direction_spread = 0, float position_spread = 0,
               float size_spread = 0, float speed_spread = 0, int age_spread = 0,
@@ -95,9 +93,7 @@ protected:
                         opacity_spread, r, g, b, color_spread, particle_class);
   }
 
-  TempDir dir;
   ScopedEnv config_env;
-  ScopedEnv log_env;
   int step_count = 0;
 };
 
@@ -271,7 +267,7 @@ TEST_F(ParticleTest, ColourSpreadShiftsOnlyLitChannelsAndClamps) {
 TEST_F(ParticleTest, UnknownParticleClassCreatesNothingAndIsLogged) {
   EXPECT_EQ(scatter(3, Vector(1, 0), 0, 0, 0, 0, 0, 200, 0, 1, 1, 1, 0, ParticleClass(5)), -1);
   EXPECT_TRUE(WorldManager::getInstance().getAllObjects(true).isEmpty());
-  EXPECT_NE(log().find("addParticles(): Type 5 not defined.\n"), std::string::npos);
+  EXPECT_NE(logText().find("addParticles(): Type 5 not defined.\n"), std::string::npos);
 }
 
 TEST_F(ParticleTest, MonsterBurstInCustomColourIsOrangeRed) {
@@ -468,11 +464,11 @@ TEST_F(ParticleTest, SerializationOnlyWarns) {
   LogManager::getInstance().setLogLevel(1);
   Particle *p_particle = new Particle(2.0f, 5, 255, 1, 2, 3);
   EXPECT_EQ(p_particle->serialize("ID,"), "id:0,");
-  const std::string text = log();
+  const std::string text = logText();
   EXPECT_NE(text.find("Particle::serialize(): Warning!  Particles attributes are not serialized\n"),
             std::string::npos);
   p_particle->deserialize("id:0,");
-  EXPECT_NE(log().find("Particle::deserialize(): Warning! Cannot deserialize particles.\n"),
+  EXPECT_NE(logText().find("Particle::deserialize(): Warning! Cannot deserialize particles.\n"),
             std::string::npos);
 }
 

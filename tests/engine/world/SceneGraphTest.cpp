@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "loop/GameManager.h"
-#include "core/Config.h"
-#include "world/SceneGraph.h"
+#include "LoggedTest.h"
 #include "WorldTestSupport.h"
+#include "core/Config.h"
+#include "loop/GameManager.h"
+#include "world/SceneGraph.h"
 
 using namespace tq;
 using world_test::holds;
@@ -195,7 +196,7 @@ TEST_F(SceneGraphTest, StartUpAnnouncesTheSimpleKindAndShutDownEmptiesTheTypeMap
 }
 
 // Objects built before the world starts are filed nowhere: every update misses them.
-class UnfiledObjectTest : public ::testing::Test {
+class UnfiledObjectTest : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     LogManager::getInstance().startUp();
@@ -207,10 +208,7 @@ protected:
     delete p_o;
     LogManager::getInstance().shutDown();
   }
-  std::string logText() const { return testing_support::readFile(dir.file("tarquel.log")); }
 
-  testing_support::TempDir dir;
-  testing_support::ScopedEnv log_env{"TARQUEL_LOG", dir.file("tarquel.log")};
   Object *p_o = nullptr;
 };
 

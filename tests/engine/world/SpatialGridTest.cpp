@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "WorldTestSupport.h"
+#include "core/Box.h"
 #include "core/Config.h"
 #include "core/EventCollision.h"
 #include "core/EventOut.h"
+#include "core/ObjectListIterator.h"
 #include "graphics/Animation.h"
 #include "graphics/Sprite.h"
-#include "core/Box.h"
-#include "core/ObjectListIterator.h"
 
 using tq::Box;
 using tq::Vector;

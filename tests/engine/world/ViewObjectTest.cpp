@@ -9,12 +9,13 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include "LoggedTest.h"
+#include "TestSupport.h"
 #include "core/Config.h"
-#include "graphics/DisplayManager.h"
 #include "core/EventStep.h"
 #include "core/EventView.h"
 #include "core/LogManager.h"
-#include "TestSupport.h"
+#include "graphics/DisplayManager.h"
 #include "world/ViewObject.h"
 #include "world/WorldManager.h"
 
@@ -26,7 +27,7 @@ using testing_support::TempDir;
 namespace {
 
 // A started world whose view is the default 80 by 24 cells, with the log in a scratch file.
-class ViewWorld : public ::testing::Test {
+class ViewWorld : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     LogManager::getInstance().setFlush(true);
@@ -39,11 +40,6 @@ protected:
     WorldManager::getInstance().shutDown();
     LogManager::getInstance().shutDown();
   }
-
-  std::string log() const { return readFile(temp.file("view.log")); }
-
-  TempDir temp;
-  ScopedEnv log_file{"TARQUEL_LOG", temp.file("view.log")};
 };
 
 TEST_F(ViewWorld, StartsAsASpectralTopCentreDisplayOnTheHighestAltitude) {
@@ -106,7 +102,7 @@ TEST_F(ViewWorld, OutOfRangeLocationIsReportedAndChangesNothing) {
     view_object.setLocation(bad);
     EXPECT_EQ(view_object.getLocation(), TOP_LEFT);
     EXPECT_EQ(view_object.getPosition(), before);
-    EXPECT_NE(log().find("ViewObject::setLocation(): Warning! Location out of range (" +
+    EXPECT_NE(logText().find("ViewObject::setLocation(): Warning! Location out of range (" +
                          std::to_string(bad) + "). Ignored."),
               std::string::npos);
   }
@@ -290,8 +286,9 @@ TEST_F(WrittenView, UnreadableValuesFallBackAndBadLocationsAreIgnored) {
   EXPECT_EQ(view_object->getLocation(), TOP_LEFT);
   EXPECT_FALSE(view_object->getBorder());
   EXPECT_EQ(view_object->getColor(), 99);
-  EXPECT_NE(log().find("ViewObject::setLocation(): Warning! Location out of range (12). Ignored."),
-            std::string::npos);
+  EXPECT_NE(
+      logText().find("ViewObject::setLocation(): Warning! Location out of range (12). Ignored."),
+      std::string::npos);
 }
 
 // Which cells of an image hold ink, one string of '#' and '.' per character row, for the

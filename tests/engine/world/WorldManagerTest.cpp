@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "graphics/DisplayManager.h"
+#include "LoggedTest.h"
+#include "WorldTestSupport.h"
 #include "core/Event.h"
 #include "core/EventView.h"
+#include "graphics/DisplayManager.h"
 #include "loop/GameManager.h"
-#include "WorldTestSupport.h"
 
 using namespace tq;
 using world_test::holds;
@@ -682,7 +683,7 @@ TEST_F(WorldManagerTest, ObjectsCreatedWhileShuttingDownAreDeletedToo) {
 namespace {
 
 // The game manager runs the world: it starts and stops it, and moves and draws it every step.
-class GameLoopWorldTest : public ::testing::Test {
+class GameLoopWorldTest : public testing_support::LoggedTest {
 protected:
   void SetUp() override {
     liveProbes() = 0;
@@ -701,9 +702,7 @@ protected:
     game.run();
   }
 
-  testing_support::TempDir dir;
   testing_support::ScopedEnv config_env{"TARQUEL_CONFIG", dir.file("tq-config.txt")};
-  testing_support::ScopedEnv log_env{"TARQUEL_LOG", dir.file("tarquel.log")};
   GameManager &game = GameManager::getInstance();
 };
 

@@ -3,8 +3,8 @@
 // Each frame time runs with the platform's sleep to the microsecond (the loop's own) and with
 // that sleep cut to whole milliseconds (how the loop slept before), for the two ratios side by side.
 #include "core/EventStep.h"
-#include "loop/GameManager.h"
 #include "core/platform.h"
+#include "loop/GameManager.h"
 #include "world/Object.h"
 
 #include <benchmark/benchmark.h>

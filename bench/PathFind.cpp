@@ -25,15 +25,15 @@
 #include "LiteralPathFind.h"
 #include "PathWorlds.h"
 #include "PerCellOccupancy.h"
+#include "core/Box.h"
 #include "core/Event.h"
 #include "core/EventPath.h"
+#include "core/Path.h"
+#include "core/Vector.h"
 #include "path/NodeGraph.h"
 #include "path/PathFind.h"
 #include "path/PathManager.h"
-#include "core/Box.h"
 #include "world/Object.h"
-#include "core/Path.h"
-#include "core/Vector.h"
 #include "world/WorldManager.h"
 
 // Every allocation of the program is counted, so that a benchmark can see the most memory held

@@ -3,11 +3,11 @@
 // drawn and shown in a real window under `make bench`'s X server) is timed with and without it;
 // the figure that matters is their ratio. The world update alone is timed too, as the smallest
 // step a game could have.
+#include "loop/Recorder.h"
 #include "core/Config.h"
 #include "core/LogManager.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/ResourceManager.h"
-#include "loop/Recorder.h"
 #include "loop/worldState.h"
 #include "world/Object.h"
 #include "world/WorldManager.h"

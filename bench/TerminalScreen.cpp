@@ -16,12 +16,12 @@
 #include "core/Config.h"
 #include "core/EventKeyboard.h"
 #include "core/EventStep.h"
-#include "loop/GameManager.h"
 #include "globals.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/TerminalScreen.h"
 #include "graphics/terminalColor.h"
 #include "input/InputManager.h"
+#include "loop/GameManager.h"
 #include "resources.h"
 #include "world/WorldManager.h"
 

@@ -9,9 +9,9 @@
 
 #include "core/Box.h"
 #include "core/EventStep.h"
-#include "loop/GameManager.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
+#include "loop/GameManager.h"
 #include "world/WorldManager.h"
 #include "world/particles.h"
 

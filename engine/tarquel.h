@@ -20,8 +20,8 @@
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
 #include "core/Path.h"
-#include "core/utility.h"
 #include "core/Vector.h"
+#include "core/utility.h"
 
 #include "audio/Music.h"
 #include "audio/Sound.h"
@@ -45,13 +45,13 @@
 #include "network/NetworkManager.h"
 
 #include "world/Firework.h"
-#include "world/geometry.h"
 #include "world/Object.h"
 #include "world/Particle.h"
-#include "world/particles.h"
 #include "world/SceneGraph.h"
 #include "world/ViewObject.h"
 #include "world/WorldManager.h"
+#include "world/geometry.h"
+#include "world/particles.h"
 
 #include "path/Cell.h"
 #include "path/PathFind.h"

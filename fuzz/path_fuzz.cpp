@@ -2,8 +2,8 @@
 // written out again.
 #include "fuzzSupport.h"
 
-#include "world/Object.h"
 #include "core/Path.h"
+#include "world/Object.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz_support::startEngine();

@@ -7,12 +7,12 @@
 #include "Dungeon.h"
 #include "Room.h"
 #include "RoomRoute.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "globals.h"
 #include "path/PathFind.h"
 #include "rooms.h"
 #include "world/Object.h"
-#include "core/ObjectList.h"
-#include "core/ObjectListIterator.h"
 #include "world/WorldManager.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "Title.h"
 #include "audio/Music.h"
 #include "core/EventStep.h"
-#include "graphics/ResourceManager.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
+#include "graphics/ResourceManager.h"
 #include "world/WorldManager.h"
 
 namespace {

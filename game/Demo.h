@@ -2,8 +2,8 @@
 // The "DEMO" sign at the top of the screen while the autoplayer plays a game from the title, and
 // the way back to the title: when a key is pressed, or a while after the game has ended. A view
 // object, so that it stays through room changes; the world manager owns it.
-#include "world/ViewObject.h"
 #include "core/Box.h"
+#include "world/ViewObject.h"
 
 class Demo : public tq::ViewObject {
 public:

@@ -1,11 +1,11 @@
 #include "FrozenWorld.h"
 
-#include "graphics/Animation.h"
-#include "world/ViewObject.h"
 #include "core/Box.h"
-#include "world/Object.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
+#include "graphics/Animation.h"
+#include "world/Object.h"
+#include "world/ViewObject.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
 

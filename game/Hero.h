@@ -3,9 +3,9 @@
 // swings the sword, takes damage from monsters (with a short invulnerable time and a knock-back),
 // collects pick-ups and moves the game into the next room when it walks out through a door gap.
 // The world manager owns it; the game global `hero` points to it while it exists.
-#include "world/Object.h"
-#include "core/Vector.h"
 #include "core/Color.h"
+#include "core/Vector.h"
+#include "world/Object.h"
 
 namespace tq {
 class EventCollision;

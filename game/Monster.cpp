@@ -2,16 +2,16 @@
 
 #include <cstdlib>
 
-#include "core/EventStep.h"
 #include "EventUnlock.h"
 #include "Heart.h"
 #include "Powerup.h"
-#include "graphics/Sprite.h"
 #include "Sword.h"
-#include "world/WorldManager.h"
+#include "core/EventStep.h"
 #include "globals.h"
-#include "world/particles.h"
+#include "graphics/Sprite.h"
 #include "resources.h"
+#include "world/WorldManager.h"
+#include "world/particles.h"
 
 namespace {
 

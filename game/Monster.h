@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/EventCollision.h"
-#include "world/Object.h"
 #include "core/Vector.h"
+#include "world/Object.h"
 
 // What a dying monster leaves, from its two draws in [0, 1]: the first says whether it drops
 // anything, the second which pick-up.

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "globals.h"
-#include "graphics/DisplayManager.h"
-#include "graphics/Sprite.h"
 #include "core/Box.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
+#include "globals.h"
+#include "graphics/DisplayManager.h"
+#include "graphics/Sprite.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
 

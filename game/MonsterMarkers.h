@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/Color.h"
-#include "world/ViewObject.h"
 #include "core/Vector.h"
+#include "world/ViewObject.h"
 
 struct MonsterMarker {
   // The cell in view coordinates: on the window's edge nearest the monster.

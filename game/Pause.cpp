@@ -1,10 +1,10 @@
 #include "Pause.h"
 
+#include "Hero.h"
+#include "core/Box.h"
 #include "core/EventKeyboard.h"
 #include "globals.h"
-#include "Hero.h"
 #include "quit.h"
-#include "core/Box.h"
 #include "world/WorldManager.h"
 
 namespace {

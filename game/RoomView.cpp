@@ -1,9 +1,9 @@
 #include "RoomView.h"
 
-#include "world/ViewObject.h"
-#include "world/Object.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
+#include "world/Object.h"
+#include "world/ViewObject.h"
 #include "world/WorldManager.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // The short-lived blade of one swing: it drifts (or, powered, flies) in the swing's direction and
 // removes itself after its time. Monsters react to touching it.
-#include "world/Object.h"
 #include "core/Vector.h"
+#include "world/Object.h"
 
 // Steps a normal sword is out: short, so that a swing at close range does not hold the hero long.
 const int SWORD_STEPS = 8;

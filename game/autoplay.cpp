@@ -10,10 +10,10 @@
 #include "Dungeon.h"
 #include "Title.h"
 #include "core/Config.h"
-#include "loop/GameManager.h"
 #include "core/LogManager.h"
 #include "globals.h"
 #include "input/InputManager.h"
+#include "loop/GameManager.h"
 #include "resources.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "Dungeon.h"
 #include "Title.h"
 #include "autoplay.h"
-#include "loop/GameManager.h"
 #include "core/LogManager.h"
-#include "graphics/ResourceManager.h"
 #include "globals.h"
+#include "graphics/ResourceManager.h"
+#include "loop/GameManager.h"
 #include "resources.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Block.h"
-#include "core/Box.h"
 #include "Cyclops.h"
 #include "Demon.h"
 #include "Door.h"
@@ -11,13 +10,14 @@
 #include "EventUnlock.h"
 #include "Harpy.h"
 #include "Hero.h"
-#include "core/ObjectList.h"
-#include "core/ObjectListIterator.h"
 #include "Room.h"
 #include "Trophy.h"
-#include "world/WorldManager.h"
+#include "core/Box.h"
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
 #include "globals.h"
 #include "random.h"
+#include "world/WorldManager.h"
 
 namespace {
 

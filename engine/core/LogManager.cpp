@@ -1,8 +1,8 @@
 #include "core/LogManager.h"
 
 #include "core/Config.h"
-#include "core/RepeatLimiter.h"
 #include "core/ErrorStreamLog.h"
+#include "core/RepeatLimiter.h"
 #include "core/logFormat.h"
 #include "core/platform.h"
 #include "core/utility.h"

@@ -2,8 +2,8 @@
 
 #include "core/Event.h"
 #include "core/LogManager.h"
-#include "world/Object.h"
 #include "core/ObjectListIterator.h"
+#include "world/Object.h"
 
 namespace tq {
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "core/LogManager.h"
+#include "core/utility.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/Sprite.h"
-#include "core/utility.h"
 
 namespace tq {
 

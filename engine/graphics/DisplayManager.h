@@ -9,10 +9,10 @@
 
 #include <SFML/Graphics.hpp>
 
-#include "core/Manager.h"
-#include "graphics/CharacterCell.h"
 #include "core/Color.h"
+#include "core/Manager.h"
 #include "core/Vector.h"
+#include "graphics/CharacterCell.h"
 
 namespace tq {
 

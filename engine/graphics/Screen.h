@@ -4,8 +4,8 @@
 // window and the text terminal are the two kinds; the display manager picks one at start-up.
 #include <vector>
 
-#include "graphics/CharacterCell.h"
 #include "core/Vector.h"
+#include "graphics/CharacterCell.h"
 
 namespace tq {
 

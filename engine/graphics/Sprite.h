@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/Color.h"
-#include "graphics/Frame.h"
 #include "core/Vector.h"
+#include "graphics/Frame.h"
 
 namespace tq {
 

@@ -3,9 +3,9 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include "core/Config.h"
-#include "graphics/DisplayManager.h"
 #include "core/EventMouse.h"
 #include "core/LogManager.h"
+#include "graphics/DisplayManager.h"
 #include "input/TerminalInput.h"
 #include "input/WindowInput.h"
 
@@ -18,7 +18,6 @@ void ignoreClose() {}
 void (*close_handler)() = ignoreClose;
 
 } // namespace
-
 
 InputManager::InputManager()
     : window_input(std::make_unique<WindowInput>()),

@@ -5,8 +5,8 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include "core/LogManager.h"
-#include "input/HeldInput.h"
 #include "graphics/DisplayManager.h"
+#include "input/HeldInput.h"
 #include "input/InputManager.h"
 
 namespace tq {

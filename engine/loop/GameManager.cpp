@@ -4,20 +4,20 @@
 #include "loop/RecordReplay.h"
 
 #include "core/Config.h"
-#include "graphics/DisplayManager.h"
 #include "core/EventKeyboard.h"
 #include "core/EventMouse.h"
 #include "core/EventNetwork.h"
 #include "core/EventRouter.h"
 #include "core/EventStep.h"
-#include "input/InputManager.h"
 #include "core/LogManager.h"
-#include "network/NetworkManager.h"
+#include "core/platform.h"
+#include "graphics/DisplayManager.h"
 #include "graphics/ResourceManager.h"
+#include "input/InputManager.h"
+#include "network/NetworkManager.h"
 #include "path/PathManager.h"
 #include "world/SceneGraph.h"
 #include "world/WorldManager.h"
-#include "core/platform.h"
 
 #include <cstdlib>
 #include <ctime>

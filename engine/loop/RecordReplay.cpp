@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "core/Config.h"
-#include "loop/GameManager.h"
 #include "core/LogManager.h"
-#include "input/InputManager.h"
-#include "loop/worldState.h"
-#include "path/PathManager.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
+#include "input/InputManager.h"
+#include "loop/GameManager.h"
+#include "loop/worldState.h"
+#include "path/PathManager.h"
 #include "world/WorldManager.h"
 
 namespace tq {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "input/recording.h"
 #include "loop/FramePacer.h"
 #include "loop/Recorder.h"
 #include "loop/ReplayInput.h"
-#include "input/recording.h"
 
 namespace tq {
 

@@ -2,8 +2,8 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
-#include "loop/GameManager.h"
 #include "graphics/DisplayManager.h"
+#include "loop/GameManager.h"
 
 namespace tq {
 

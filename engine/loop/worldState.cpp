@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/utility.h"
-#include "world/ViewObject.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
+#include "core/utility.h"
+#include "world/ViewObject.h"
 #include "world/WorldManager.h"
 
 namespace tq {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/Object.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
+#include "world/Object.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
 

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "path/Cell.h"
 #include "core/Box.h"
+#include "path/Cell.h"
 
 namespace tq {
 

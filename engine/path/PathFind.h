@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "path/Cell.h"
 #include "core/Box.h"
 #include "core/Path.h"
 #include "core/Vector.h"
+#include "path/Cell.h"
 
 namespace tq {
 

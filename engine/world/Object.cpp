@@ -3,12 +3,12 @@
 #include "core/EventPath.h"
 #include "core/EventRouter.h"
 #include "core/LogManager.h"
+#include "core/utility.h"
+#include "graphics/ResourceManager.h"
 #include "path/PathFind.h"
 #include "path/PathManager.h"
-#include "graphics/ResourceManager.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
-#include "core/utility.h"
 
 #include <climits>
 #include <cstdlib>

@@ -4,12 +4,12 @@
 // the world manager, which owns it from then on; the object owns its animation, shape and path.
 #include <string>
 
-#include "graphics/Animation.h"
 #include "core/Box.h"
 #include "core/Event.h"
 #include "core/Path.h"
-#include "graphics/Shape.h"
 #include "core/Vector.h"
+#include "graphics/Animation.h"
+#include "graphics/Shape.h"
 
 namespace tq {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "world/Object.h"
 #include "core/ObjectList.h"
 #include "core/Vector.h"
+#include "world/Object.h"
 
 namespace tq {
 

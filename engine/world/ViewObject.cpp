@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "graphics/DisplayManager.h"
 #include "core/EventView.h"
 #include "core/LogManager.h"
+#include "core/utility.h"
+#include "graphics/DisplayManager.h"
 #include "world/WorldManager.h"
 #include "world/geometry.h"
-#include "core/utility.h"
 
 namespace tq {
 

@@ -6,10 +6,10 @@
 
 #include "core/Box.h"
 #include "core/Manager.h"
-#include "world/Object.h"
 #include "core/ObjectList.h"
-#include "world/SceneGraph.h"
 #include "core/Vector.h"
+#include "world/Object.h"
+#include "world/SceneGraph.h"
 
 namespace tq {
 

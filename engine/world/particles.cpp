@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/LogManager.h"
 #include "graphics/DisplayManager.h"
 #include "world/Firework.h"
-#include "core/LogManager.h"
 #include "world/Particle.h"
 
 namespace tq {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LoggedTest.h"
 #include "TestSupport.h"
 #include "core/LogManager.h"
 #include "graphics/spriteLog.h"

@@ -237,9 +237,8 @@ TEST_F(TerminalScreenTest, TerminalsItCannotUseAreRefusedWithAMessageAndLeftAlon
     const std::string said = tq::captureStandardError([&] { result = screen.open(); });
     EXPECT_EQ(result, -1);
     EXPECT_EQ(said, "Tarquel cannot draw in this terminal: " + std::string(c.message) + ".\n");
-    EXPECT_NE(testing_support::readFile(dir.file("test.log"))
-                  .find("DisplayManager::startUp(): Unable to use the terminal: " +
-                        std::string(c.message) + "."),
+    EXPECT_NE(logText().find("DisplayManager::startUp(): Unable to use the terminal: " +
+                             std::string(c.message) + "."),
               std::string::npos);
     EXPECT_TRUE(sameModes(pty.modes(), before));
     EXPECT_EQ(pty.read(), "");

@@ -29,14 +29,21 @@ bool contains(const std::vector<tq::Keyboard::Key> &keys, tq::Keyboard::Key key)
 } // namespace
 
 void AutoPlayer::collect(std::vector<tq::InputEvent> &events) {
-  if (space_down) {
-    events.push_back(tq::InputEvent::keyboard(tq::Keyboard::SPACE, tq::KEY_RELEASED));
-    space_down = false;
+  if (pressed != tq::Keyboard::UNDEFINED_KEY) {
+    events.push_back(tq::InputEvent::keyboard(pressed, tq::KEY_RELEASED));
+    pressed = tq::Keyboard::UNDEFINED_KEY;
   }
   RoomView view = RoomView::look();
   if (view.title_up && !view.p_hero) {
     hold(KeyChoice(), events);
     press(tq::Keyboard::SPACE, events);
+    return;
+  }
+  if (tally.isOver() && quit_after_end > 0) {
+    hold(KeyChoice(), events);
+    if (++steps_since_end == quit_after_end) {
+      press(tq::Keyboard::Q, events);
+    }
     return;
   }
   KeyChoice choice = planner.decide(view);
@@ -53,7 +60,7 @@ void AutoPlayer::collect(std::vector<tq::InputEvent> &events) {
 
 void AutoPlayer::press(tq::Keyboard::Key key, std::vector<tq::InputEvent> &events) {
   events.push_back(tq::InputEvent::keyboard(key, tq::KEY_PRESSED));
-  space_down = key == tq::Keyboard::SPACE;
+  pressed = key;
 }
 
 // Keys let go of are released and new ones pressed, before every held key reports itself, in the

@@ -20,6 +20,8 @@ namespace {
 
 // A game still going after this many steps (an hour and a half at the usual pace) has stalled.
 const int STEP_LIMIT = 200000;
+// Three seconds of the end picture at the usual pace, then the autoplayer quits.
+const int END_PICTURE_STEPS = 90;
 
 bool readSeed(const char *text, unsigned &seed) {
   char *end = nullptr;
@@ -122,6 +124,7 @@ int runAutoplay(const PlayOptions &options) {
   loadResources();
   AutoPlayer player;
   player.setStepLimit(STEP_LIMIT);
+  player.setQuitAfterEnd(END_PICTURE_STEPS);
   tq::InputManager::getInstance().setSource(&player);
   new Title();
   game_manager.run();

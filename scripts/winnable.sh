@@ -2,7 +2,7 @@
 # Plays one autoplayed game headless for each seed from 1 to SEEDS and reports the win rate, the
 # steps to win (median and 90th percentile) and, for each game not won, the seed, the room and
 # what killed the hero, with the game's log (and its recording when the game can record) kept in
-# OUT_DIR.
+# OUT_DIR. WINNABLE_JOBS games play at once (default 2).
 set -euo pipefail
 dungeon=${1:?usage: winnable.sh DUNGEON [SEEDS] [OUT_DIR]}
 seeds=${2:-200}
@@ -26,7 +26,7 @@ play() {
 export -f play
 export dungeon out
 
-seq 1 "$seeds" | xargs -P "$(nproc)" -I{} bash -c 'play {}' | sort -n > "$out/results.txt"
+seq 1 "$seeds" | xargs -P "${WINNABLE_JOBS:-2}" -I{} bash -c 'play {}' | sort -n > "$out/results.txt"
 
 total=$(wc -l < "$out/results.txt")
 won=$(awk '$2 == "won:"' "$out/results.txt" | wc -l)

@@ -26,6 +26,11 @@ const float BLADE_NEAR = 2.5f;
 const float BLADE_FAR = 7.5f;
 const float BLADE_HALF_HEIGHT = 0.5f;
 const float POWERED_REACH = 40.0f;
+const float VERTICAL_BLADE_SIDE = 1.0f;
+const float VERTICAL_BLADE_NEAR = 1.5f;
+const float VERTICAL_BLADE_FAR = 4.5f;
+// The hero may swing again this many steps after a swing.
+const int SWING_COOLDOWN = 16;
 const int POWER_STEPS = 300;
 // Where the hero waits for a monster: this far beside it, in its row.
 const float STAND_OFF = 7.0f;
@@ -34,6 +39,8 @@ const int SAFE_STEPS_AFTER_HURT = 24;
 // Monsters are watched this many steps ahead, and kept at least this far away.
 const int LOOKAHEAD_STEPS[] = {1, 3, 6, 10};
 const float SAFE_GAP = 0.75f;
+// The hero chooses again every step, so its own move is followed only this far ahead.
+const int HERO_LOOKAHEAD_STEPS = 2;
 // Searches beyond this many expansions give up, and the hero steers straight instead.
 const int SEARCH_LIMIT = 6000;
 // Doorways, as cells on the room's edge, by the grid direction they lead.
@@ -87,6 +94,9 @@ KeyChoice AutoPlanner::decide(const RoomView &view) {
     choice = unstick(view, avoidMonsters(view, choice));
     last_wanted = wanted;
   }
+  if (choice.swing) {
+    last_swing_step = step;
+  }
   last_choice = choice;
   last_hero_position = view.hero_position;
   return choice;
@@ -129,6 +139,11 @@ KeyChoice AutoPlanner::chooseGoal(const RoomView &view) {
     const SeenObject &trophy = view.trophies.front();
     return walkTo(view, trophy.position, trophy.p_object);
   }
+  // A monster in the blade's reach is struck whatever the hero was about.
+  KeyChoice swing;
+  if (canSwing(view) && aimSwing(view, swing)) {
+    return swing;
+  }
   const SeenObject *p_monster = nearestMonster(view);
   const SeenObject *p_pickup = nullptr;
   float pickup_steps = std::numeric_limits<float>::max();
@@ -156,17 +171,11 @@ KeyChoice AutoPlanner::chooseGoal(const RoomView &view) {
   return leave(view);
 }
 
-// Side-on: a swing when the monster is in the blade's reach, otherwise to its row, at the blade's
-// length from it on the side the hero is on (or the other, near a wall).
+// Side-on to the nearest monster: to its row, at the blade's length from it on the side the hero
+// is on (or the other, near a wall).
 KeyChoice AutoPlanner::fight(const RoomView &view) {
   const SeenObject &monster = *nearestMonster(view);
   tq::Vector d = monster.position - view.hero_position;
-  if (canSwing(view) && inSwingReach(view, monster)) {
-    KeyChoice swing;
-    swing.dx = d.getX() > 0 ? 1 : -1;
-    swing.swing = true;
-    return swing;
-  }
   float side = d.getX() > 0 ? -1.0f : 1.0f;
   float margin = view.hero_box.getHorizontal() + 1;
   float stand_x = monster.position.getX() + side * STAND_OFF;
@@ -176,6 +185,32 @@ KeyChoice AutoPlanner::fight(const RoomView &view) {
   float stand_y = std::clamp(monster.position.getY(), view.hero_box.getVertical(),
                              ROOM_HEIGHT - view.hero_box.getVertical());
   return walkTo(view, tq::Vector(stand_x, stand_y), nullptr);
+}
+
+// The direction of a swing that reaches a monster, nearest monsters first.
+bool AutoPlanner::aimSwing(const RoomView &view, KeyChoice &swing) const {
+  std::vector<const SeenObject *> by_distance;
+  for (const SeenObject &monster : view.monsters) {
+    by_distance.push_back(&monster);
+  }
+  std::sort(by_distance.begin(), by_distance.end(), [&](const SeenObject *a, const SeenObject *b) {
+    return stepsBetween(view.hero_position, a->position) <
+           stepsBetween(view.hero_position, b->position);
+  });
+  for (const SeenObject *p_monster : by_distance) {
+    tq::Vector d = p_monster->position - view.hero_position;
+    swing = KeyChoice();
+    swing.swing = true;
+    if (inSwingReach(view, *p_monster)) {
+      swing.dx = d.getX() > 0 ? 1 : -1;
+      return true;
+    }
+    if (inDownSwingReach(view, *p_monster)) {
+      swing.dy = d.getY() > 0 ? 1 : -1;
+      return true;
+    }
+  }
+  return false;
 }
 
 KeyChoice AutoPlanner::collect(const RoomView &view, const SeenObject &pickup) {
@@ -279,8 +314,8 @@ KeyChoice AutoPlanner::avoidMonsters(const RoomView &view, KeyChoice wanted) con
   return best;
 }
 
-// The nearest any monster comes to the hero over the next steps if the hero keeps this move and
-// each monster keeps its motion.
+// The nearest any monster comes to the hero over the next steps if the hero makes this move (for
+// a step or two) and each monster keeps its motion.
 float AutoPlanner::clearance(const RoomView &view, KeyChoice move) const {
   float nearest = std::numeric_limits<float>::max();
   bool blocked =
@@ -291,7 +326,7 @@ float AutoPlanner::clearance(const RoomView &view, KeyChoice move) const {
       tq::Vector hero_at = view.hero_position;
       if (!blocked) {
         tq::Vector walked = stride(move);
-        walked.scale(static_cast<float>(steps));
+        walked.scale(static_cast<float>(std::min(steps, HERO_LOOKAHEAD_STEPS)));
         hero_at += walked;
       }
       tq::Vector monster_moved = monster_motion;
@@ -338,9 +373,9 @@ KeyChoice AutoPlanner::unstick(const RoomView &view, KeyChoice wanted) {
   return sidestep;
 }
 
-// No blade of the hero's on screen: the last swing is over.
+// No blade of the hero's on screen, and the hero has rested from its last swing.
 bool AutoPlanner::canSwing(const RoomView &view) const {
-  return !view.sword_out;
+  return !view.sword_out && step - last_swing_step >= SWING_COOLDOWN;
 }
 
 bool AutoPlanner::inSwingReach(const RoomView &view, const SeenObject &monster) const {
@@ -352,9 +387,19 @@ bool AutoPlanner::inSwingReach(const RoomView &view, const SeenObject &monster) 
   float near_edge = std::fabs(d.getX()) - monster.box.getHorizontal() / 2;
   float far_edge = std::fabs(d.getX()) + monster.box.getHorizontal() / 2;
   float reach = power_steps > 0 ? POWERED_REACH : BLADE_FAR;
-  bool clear_of_hero =
-      gapBetween(view.hero_position, view.hero_box, monster.position, monster.box) > 0.5f;
-  return clear_of_hero && far_edge >= BLADE_NEAR + 1 && near_edge <= reach - 0.5f;
+  return far_edge >= BLADE_NEAR + 0.5f && near_edge <= reach - 0.5f;
+}
+
+// An upward or downward blade: one cell wide, a cell to the side the hero faces, from 1.5 to 4.5
+// rows above or below the hero's middle.
+bool AutoPlanner::inDownSwingReach(const RoomView &view, const SeenObject &monster) const {
+  tq::Vector d = monster.position - view.hero_position;
+  float toward = d.getY() > 0 ? 1.0f : -1.0f;
+  float across = std::fabs(d.getX() - toward * VERTICAL_BLADE_SIDE);
+  float down = std::fabs(d.getY());
+  float half_height = monster.box.getVertical() / 2;
+  return across <= monster.box.getHorizontal() / 2 &&
+         down - half_height <= VERTICAL_BLADE_FAR - 0.5f && down + half_height >= VERTICAL_BLADE_NEAR + 0.5f;
 }
 
 const SeenObject *AutoPlanner::nearestMonster(const RoomView &view) const {

@@ -44,6 +44,8 @@ private:
   bool isBlocked(const RoomView &view, tq::Vector where) const;
   bool canSwing(const RoomView &view) const;
   bool inSwingReach(const RoomView &view, const SeenObject &monster) const;
+  bool inDownSwingReach(const RoomView &view, const SeenObject &monster) const;
+  bool aimSwing(const RoomView &view, KeyChoice &swing) const;
   const SeenObject *nearestMonster(const RoomView &view) const;
   tq::Vector motionOf(const SeenObject &monster) const;
 
@@ -60,6 +62,7 @@ private:
   KeyChoice last_wanted;
   int stuck_steps = 0;
   int step = 0;
+  int last_swing_step = -1000;
   tq::Path path;
   tq::Vector path_goal;
   bool has_path = false;

@@ -135,14 +135,14 @@ void AutoPlanner::observe(const RoomView &view) {
 }
 
 KeyChoice AutoPlanner::chooseGoal(const RoomView &view) {
-  if (!view.trophies.empty()) {
-    const SeenObject &trophy = view.trophies.front();
-    return walkTo(view, trophy.position, trophy.p_object);
-  }
   // A monster in the blade's reach is struck whatever the hero was about.
   KeyChoice swing;
   if (canSwing(view) && aimSwing(view, swing)) {
     return swing;
+  }
+  if (!view.trophies.empty()) {
+    const SeenObject &trophy = view.trophies.front();
+    return walkTo(view, trophy.position, trophy.p_object);
   }
   const SeenObject *p_monster = nearestMonster(view);
   const SeenObject *p_pickup = nullptr;

@@ -12,11 +12,22 @@ golden="$root/tests/golden"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# A recording's seed and input lines, with its end, as an input script.
+# A recording's seed and input lines, with its end, as an input script; a run of steps with the
+# same events becomes one line FIRST-LAST.
 toScript() {
-  awk 'NR == 1 { print "tarquel-input 1"; next }
-       $1 == "seed" || $1 ~ /^[0-9]/ { print; next }
-       $1 == "end" { print "end " $2 }' "$1"
+  awk 'function flush() {
+         if (first != "") print (first == last ? first : first "-" last) events
+         first = ""
+       }
+       NR == 1 { print "tarquel-input 1"; next }
+       $1 == "seed" { print; next }
+       $1 ~ /^[0-9]+$/ {
+         rest = substr($0, length($1) + 1)
+         if (first != "" && $1 == last + 1 && rest == events) { last = $1; next }
+         flush(); first = $1; last = $1; events = rest; next
+       }
+       $1 == "end" { flush(); print "end " $2 }
+       END { flush() }' "$1"
 }
 
 regenerate() {

@@ -12,12 +12,14 @@
 #include "AutoPlayer.h"
 #include "Demon.h"
 #include "Dungeon.h"
+#include "GameOver.h"
 #include "GameHarness.h"
 #include "Hero.h"
 #include "Room.h"
 #include "RoomRoute.h"
 #include "RoomView.h"
 #include "Title.h"
+#include "Trophy.h"
 #include "autoplay.h"
 #include "core/ObjectListIterator.h"
 #include "globals.h"
@@ -106,7 +108,9 @@ TEST(AutoPlanner, FightsSideOnAtTheBladesLength) {
       {"in reach to the left", {-7, 0.5f}, true, -1, 0},
       {"below, out of its row", {7, 5}, false, 0, 1},
       {"far to the right", {30, 0}, false, 1, 0},
-      {"almost touching", {4.5f, 0}, false, -1, 0},
+      {"almost touching", {4.5f, 0}, true, 1, 0},
+      {"below, in the downward blade's column", {1, 4.5f}, true, 0, 1},
+      {"above, in the upward blade's column", {-1, -4.5f}, true, 0, -1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,16 +125,35 @@ TEST(AutoPlanner, FightsSideOnAtTheBladesLength) {
     KeyChoice choice = planner.decide(RoomView::look());
     EXPECT_EQ(choice.swing, c.swing);
     EXPECT_EQ(choice.dx, c.dx);
-    if (!c.swing) {
-      EXPECT_EQ(choice.dy, c.dy);
-    }
+    EXPECT_EQ(choice.dy, c.dy);
   }
 }
 
-// Whole games through the input manager, from the title's first key to the trophy. Off until the
-// autoplayer wins these seeds again with the hero's knock-back, wall sliding and entry stop: it
-// stalls in a room there.
-TEST(Autoplay, DISABLED_WinsSeededDungeons) {
+// A monster within reach is struck on the way to the trophy, and Space waits out the swing's rest:
+// a press in those 16 steps would be lost and the held arrow would walk the hero into the monster.
+TEST(AutoPlanner, StrikesOnTheWayToTheTrophyOncePerSwingsRest) {
+  GameHarness game(GameData::SHIPPED);
+  ASSERT_TRUE(game.started());
+  tq::WorldManager::getInstance().setBoundary(roomBoundary());
+  hero = new Hero();
+  hero->setPosition(tq::Vector(30, 20));
+  Trophy *p_trophy = new Trophy();
+  p_trophy->setPosition(tq::Vector(48, 20));
+  Demon *p_demon = new Demon();
+  p_demon->setPosition(tq::Vector(37, 20));
+  AutoPlanner planner;
+  std::vector<int> swings;
+  for (int step = 0; step < 20; step++) {
+    if (planner.decide(RoomView::look()).swing) {
+      swings.push_back(step);
+    }
+  }
+  EXPECT_EQ(swings, (std::vector<int>{0, 16}));
+}
+
+// Whole games through the input manager, from the title's first key to the trophy, with the
+// hero's knock-back, wall sliding and entry stop.
+TEST(Autoplay, WinsSeededDungeons) {
   for (unsigned seed : {2u, 3u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     GameHarness game(GameData::SHIPPED);
@@ -164,6 +187,35 @@ TEST(Autoplay, PlaysTheSameGameForTheSameSeedWithAPlayersKeys) {
     swings += space_press ? 1 : 0;
   }
   EXPECT_GT(swings, 1) << "the autoplayer never fought";
+}
+
+// `dungeon --autoplay` ends: once its game is over, the autoplayer lets the end picture show for
+// the steps asked and then presses Q, once, letting go of it the step after.
+TEST(AutoPlayer, QuitsTheEndPictureWithQWhenAsked) {
+  GameHarness game(GameData::SHIPPED);
+  ASSERT_TRUE(game.started());
+  hero = new Hero();
+  AutoPlayer player;
+  player.setQuitAfterEnd(3);
+  std::vector<tq::InputEvent> events;
+  player.collect(events);
+  tq::WorldManager::getInstance().markForDelete(hero);
+  game.step();
+  new GameOver(true);
+  std::vector<std::string> q_keys;
+  for (int step = 0; step < 6; step++) {
+    events.clear();
+    player.collect(events);
+    std::string seen;
+    for (const tq::InputEvent &event : events) {
+      if (event.key == tq::Keyboard::Q) {
+        seen += event.key_action == tq::KEY_PRESSED ? "+" : "-";
+      }
+    }
+    q_keys.push_back(seen);
+  }
+  EXPECT_TRUE(player.getTally().isWon());
+  EXPECT_EQ(q_keys, (std::vector<std::string>{"", "", "", "+", "-", ""}));
 }
 
 TEST(PlayOptions, ReadsTheCommandLineAndRefusesWhatItDoesNotKnow) {

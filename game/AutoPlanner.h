@@ -1,10 +1,13 @@
 #pragma once
 // The autoplayer's mind: from what the screen shows each step (a RoomView) and the dungeon's room
-// graph, it decides which arrows to hold and whether to swing. It fights the room's monsters
-// side-on at sword's length, steps out of their way, picks up hearts when hurt and power-ups,
-// walks through the open doors towards the trophy room and takes the trophy. Routes come from the
-// engine's path finding with the hero as the searcher. It remembers only what a player would: the
-// monsters' last places (for their motion), its own health, the last swing and the power-up.
+// graph, it decides which arrows to hold and whether to swing. It strikes any monster within the
+// blade's reach, sideways, up or down, whatever else it is about (the trophy room included),
+// lines up side-on with the nearest at sword's length, steps out of the monsters' way, picks up
+// hearts when hurt and power-ups, walks through the open doors towards the trophy room and takes
+// the trophy. Routes come from the engine's path finding with the hero as the searcher; walls,
+// doors and obstacles are read where they stand on screen. It remembers only what a player
+// would: the monsters' last places (for their motion), its own health, the last swing and the
+// power-up.
 #include <map>
 #include <string>
 #include <vector>

@@ -41,6 +41,9 @@ const int LOOKAHEAD_STEPS[] = {1, 3, 6, 10};
 const float SAFE_GAP = 0.75f;
 // The hero chooses again every step, so its own move is followed only this far ahead.
 const int HERO_LOOKAHEAD_STEPS = 2;
+// Back and forth this many steps in a row, the hero presses on for the next PRESS_ON_STEPS.
+const int DITHER_STEPS = 20;
+const int PRESS_ON_STEPS = 40;
 // Searches beyond this many expansions give up, and the hero steers straight instead.
 const int SEARCH_LIMIT = 6000;
 // Doorways, as cells on the room's edge, by the grid direction they lead.
@@ -91,9 +94,15 @@ KeyChoice AutoPlanner::decide(const RoomView &view) {
   KeyChoice choice = chooseGoal(view);
   if (!choice.swing) {
     KeyChoice wanted = choice;
-    choice = unstick(view, avoidMonsters(view, choice));
+    if (pressing_on > 0) {
+      pressing_on--;
+    } else {
+      choice = avoidMonsters(view, choice);
+    }
+    choice = unstick(view, choice);
     last_wanted = wanted;
   }
+  noteDithering(view);
   if (choice.swing) {
     last_swing_step = step;
   }
@@ -348,6 +357,20 @@ bool AutoPlanner::isBlocked(const RoomView &view, tq::Vector where) const {
     }
   }
   return false;
+}
+
+// Back and forth between two places, the goal pulling one way and a monster pushing the other
+// (one pressed against the obstacle stands still and never comes): for a while the hero goes for
+// the goal whatever the monsters do.
+void AutoPlanner::noteDithering(const RoomView &view) {
+  bool back_again = view.hero_position == two_steps_ago && !(view.hero_position == one_step_ago);
+  dithering = back_again ? dithering + 1 : 0;
+  if (dithering >= DITHER_STEPS) {
+    dithering = 0;
+    pressing_on = PRESS_ON_STEPS;
+  }
+  two_steps_ago = one_step_ago;
+  one_step_ago = view.hero_position;
 }
 
 // Blocked for a few steps with keys held: search again, then sidestep for a moment.

@@ -43,6 +43,7 @@ private:
   KeyChoice steerTowards(const RoomView &view, tq::Vector point) const;
   KeyChoice avoidMonsters(const RoomView &view, KeyChoice wanted) const;
   KeyChoice unstick(const RoomView &view, KeyChoice wanted);
+  void noteDithering(const RoomView &view);
   float clearance(const RoomView &view, KeyChoice move) const;
   bool isBlocked(const RoomView &view, tq::Vector where) const;
   bool canSwing(const RoomView &view) const;
@@ -64,6 +65,10 @@ private:
   // The move the goal asked for last step, before any avoiding.
   KeyChoice last_wanted;
   int stuck_steps = 0;
+  tq::Vector one_step_ago;
+  tq::Vector two_steps_ago;
+  int dithering = 0;
+  int pressing_on = 0;
   int step = 0;
   int last_swing_step = -1000;
   tq::Path path;

@@ -5,6 +5,7 @@
 #include "audio/Music.h"
 #include "core/EventKeyboard.h"
 #include "core/EventStep.h"
+#include "core/LogManager.h"
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
 #include "globals.h"
@@ -63,6 +64,8 @@ GameOver::GameOver(bool won) : countdown(PROMPT_STEPS), answered(false), returni
   if (p_music) {
     p_music->stop();
   }
+  // The log says how a game ended and at which step, for bug reports and replays.
+  tq::LogManager::getInstance().writeLog("GameOver::GameOver(): The hero %s.", won ? "won" : "died");
 }
 
 GameOver::~GameOver() {

@@ -198,7 +198,14 @@ TEST(Replay, GamePlayedInAWindowReplaysHeadlessIdentically) {
   EXPECT_FALSE(contains(recorded, "\nseed 0\n")) << "the clock's seed was not written down";
   EXPECT_TRUE(contains(recorded, " +SPACE")) << recorded;
   EXPECT_TRUE(contains(recorded, " ~RIGHT")) << recorded;
-  EXPECT_TRUE(contains(recorded, " close\nend ")) << recorded;
+  // The close is the last input; on a step that takes a digest, the digest line comes between.
+  const std::size_t closed = recorded.rfind(" close\n");
+  ASSERT_NE(closed, std::string::npos) << recorded;
+  const std::string after_close = recorded.substr(closed + 7);
+  EXPECT_TRUE(after_close.rfind("end ", 0) == 0 ||
+              (after_close.rfind("digest ", 0) == 0 &&
+               after_close.find("\nend ") == after_close.find('\n')))
+      << recorded;
 
   const std::string config = headlessConfig(dir);
   for (const char *name : {"first", "second"}) {

@@ -152,9 +152,10 @@ TEST(AutoPlanner, StrikesOnTheWayToTheTrophyOncePerSwingsRest) {
 }
 
 // Whole games through the input manager, from the title's first key to the trophy, with the
-// hero's knock-back, wall sliding and entry stop.
+// hero's knock-back, wall sliding and entry stop. On seed 186 a harpy held against the obstacle
+// once kept the hero going back and forth beside it for good.
 TEST(Autoplay, WinsSeededDungeons) {
-  for (unsigned seed : {2u, 3u}) {
+  for (unsigned seed : {2u, 3u, 186u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     GameHarness game(GameData::SHIPPED);
     ASSERT_TRUE(game.started());

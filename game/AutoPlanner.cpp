@@ -422,7 +422,8 @@ bool AutoPlanner::inDownSwingReach(const RoomView &view, const SeenObject &monst
   float down = std::fabs(d.getY());
   float half_height = monster.box.getVertical() / 2;
   return across <= monster.box.getHorizontal() / 2 &&
-         down - half_height <= VERTICAL_BLADE_FAR - 0.5f && down + half_height >= VERTICAL_BLADE_NEAR + 0.5f;
+         down - half_height <= VERTICAL_BLADE_FAR - 0.5f &&
+         down + half_height >= VERTICAL_BLADE_NEAR + 0.5f;
 }
 
 const SeenObject *AutoPlanner::nearestMonster(const RoomView &view) const {

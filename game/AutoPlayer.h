@@ -1,8 +1,8 @@
 #pragma once
 // Plays Dungeon through the keyboard a player has: each step it looks at the screen (RoomView),
 // lets its planner choose, and hands the engine the arrow keys held and the Space presses, as
-// the window would. On the title it presses Space to start; asked to, it quits the end picture with Q. Owns its planner, the tally of its
-// game and the keys it holds.
+// the window would. On the title it presses Space to start; asked to, it quits the end picture
+// with Q. Owns its planner, the tally of its game and the keys it holds.
 #include <vector>
 
 #include "AutoPlanner.h"

@@ -65,7 +65,8 @@ GameOver::GameOver(bool won) : countdown(PROMPT_STEPS), answered(false), returni
     p_music->stop();
   }
   // The log says how a game ended and at which step, for bug reports and replays.
-  tq::LogManager::getInstance().writeLog("GameOver::GameOver(): The hero %s.", won ? "won" : "died");
+  tq::LogManager::getInstance().writeLog("GameOver::GameOver(): The hero %s.",
+                                         won ? "won" : "died");
 }
 
 GameOver::~GameOver() {

@@ -44,8 +44,9 @@ fi
 awk '$2 != "won:" { seed = $1; $1 = ""; printf "not won: seed %s:%s\n", seed, $0 }' "$out/results.txt"
 if [ "$won" -lt "$total" ]; then
   # The games ran headless without pauses; their replays need the same settings.
-  { grep -v -e '^headless:' -e '^frame_time:' tq-config.txt; echo "headless:true,"; echo "frame_time:0,"; } \
-    > "$out/replay-config.txt"
+  { grep -v -e '^headless:' -e '^frame_time:' tq-config.txt
+    echo "headless:true,"
+    echo "frame_time:0,"; } > "$out/replay-config.txt"
   echo "logs and recordings of the games not won: $out/seed-N.log, $out/seed-N.rec"
   echo "replay one: TARQUEL_CONFIG=$out/replay-config.txt $dungeon --replay $out/seed-N.rec --fast"
 fi

@@ -159,7 +159,7 @@ KeyChoice AutoPlanner::chooseGoal(const RoomView &view) {
   auto consider = [&](const std::vector<SeenObject> &pickups) {
     for (const SeenObject &pickup : pickups) {
       float steps = stepsBetween(view.hero_position, pickup.position);
-      if (steps < pickup_steps) {
+      if (steps < pickup_steps && !isGuarded(view, pickup)) {
         pickup_steps = steps;
         p_pickup = &pickup;
       }
@@ -178,6 +178,13 @@ KeyChoice AutoPlanner::chooseGoal(const RoomView &view) {
     return fight(view);
   }
   return leave(view);
+}
+
+// A pick-up the hero cannot stand on without touching a monster is left until the monster is gone.
+bool AutoPlanner::isGuarded(const RoomView &view, const SeenObject &pickup) const {
+  return std::any_of(view.monsters.begin(), view.monsters.end(), [&](const SeenObject &monster) {
+    return gapBetween(pickup.position, view.hero_box, monster.position, monster.box) <= SAFE_GAP;
+  });
 }
 
 // Side-on to the nearest monster: to its row, at the blade's length from it on the side the hero

@@ -37,6 +37,7 @@ private:
   KeyChoice chooseGoal(const RoomView &view);
   KeyChoice fight(const RoomView &view);
   KeyChoice collect(const RoomView &view, const SeenObject &pickup);
+  bool isGuarded(const RoomView &view, const SeenObject &pickup) const;
   KeyChoice leave(const RoomView &view);
   KeyChoice walkTo(const RoomView &view, tq::Vector goal, tq::Object *p_target);
   bool planPath(const RoomView &view, tq::Vector goal, tq::Object *p_target);

@@ -15,6 +15,7 @@
 #include "GameOver.h"
 #include "GameHarness.h"
 #include "Hero.h"
+#include "Powerup.h"
 #include "Room.h"
 #include "RoomRoute.h"
 #include "RoomView.h"
@@ -188,6 +189,24 @@ TEST(Autoplay, PlaysTheSameGameForTheSameSeedWithAPlayersKeys) {
     swings += space_press ? 1 : 0;
   }
   EXPECT_GT(swings, 1) << "the autoplayer never fought";
+}
+
+// A power-up lying against a demon is left alone: rather than walk straight along its row into
+// the demon for the power-up, the hero goes down to line up with the demon.
+TEST(AutoPlanner, LeavesAPickupThatAMonsterStandsBy) {
+  GameHarness game(GameData::SHIPPED);
+  ASSERT_TRUE(game.started());
+  tq::WorldManager::getInstance().setBoundary(roomBoundary());
+  hero = new Hero();
+  hero->setPosition(tq::Vector(60, 20));
+  Powerup *p_powerup = new Powerup();
+  p_powerup->setPosition(tq::Vector(54, 20));
+  Demon *p_demon = new Demon();
+  p_demon->setPosition(tq::Vector(50, 22.5f));
+  AutoPlanner planner;
+  KeyChoice choice = planner.decide(RoomView::look());
+  EXPECT_FALSE(choice.swing);
+  EXPECT_EQ(choice.dy, 1);
 }
 
 // `dungeon --autoplay` ends: once its game is over, the autoplayer lets the end picture show for

@@ -1,7 +1,8 @@
 #include "fuzzSupport.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "core/LogManager.h"
@@ -37,15 +38,17 @@ std::string text(const uint8_t *data, size_t size) {
 }
 
 std::string writeScratchFile(const std::string &name, const uint8_t *data, size_t size) {
-  const char *folder = std::getenv("TMPDIR");
-  const std::string path =
-      std::string(folder ? folder : "/tmp") + "/tq-fuzz-" + std::to_string(getpid()) + "-" + name;
-  std::FILE *p_file = std::fopen(path.c_str(), "wb");
-  if (p_file) {
-    std::fwrite(data, 1, size, p_file);
-    std::fclose(p_file);
-  }
-  return path;
+  // Kept in memory, one file per name for the whole run: a file on disk, written and cut short
+  // again for every input, cost more than most readers took to read it.
+  static std::map<std::string, int> files;
+  auto found = files.find(name);
+  if (found == files.end())
+    found = files.emplace(name, memfd_create(("tq-fuzz-" + name).c_str(), MFD_CLOEXEC)).first;
+  const int file = found->second;
+  if (file < 0 || ftruncate(file, 0) != 0 ||
+      pwrite(file, data, size, 0) != static_cast<ssize_t>(size))
+    std::abort();
+  return "/proc/self/fd/" + std::to_string(file);
 }
 
 } // namespace fuzz_support

@@ -13,7 +13,8 @@ void startEngine();
 
 std::string text(const uint8_t *data, size_t size);
 
-// Writes the bytes into this process's scratch file of that name and returns its path.
+// Writes the bytes into this process's scratch file of that name (in memory, replacing what it
+// held) and returns a path that opens it.
 std::string writeScratchFile(const std::string &name, const uint8_t *data, size_t size);
 
 } // namespace fuzz_support

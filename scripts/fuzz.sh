@@ -13,6 +13,18 @@ if [[ ${#targets[@]} -eq 0 ]]; then
     recording)
 fi
 
+# The longest input each target is given. The configuration, path and object readers look each
+# key up in the whole text, so their cost grows faster than their input; a kilobyte holds every
+# key with room to spare, and a sprite file of a few frames fits in four. Lines beyond the
+# readers' 64 KiB limit are tried by the committed reproducers, which `make test` replays whole.
+max_len_of() {
+  case $1 in
+    config | path | object | particle | view_object) echo 1024 ;;
+    sprite) echo 4096 ;;
+    *) echo 65536 ;;
+  esac
+}
+
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ALSOFT_DRIVERS=null
@@ -26,10 +38,10 @@ for target in "${targets[@]}"; do
   echo "== $target: $seconds s"
   log="$build_dir/$target.log"
   "$build_dir/fuzz/${target}_fuzz" "$corpus" "${inputs[@]}" -max_total_time="$seconds" \
-    -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    -timeout=10 -rss_limit_mb=2048 -max_len="$(max_len_of "$target")" -print_final_stats=1 \
     -artifact_prefix="$build_dir/artifacts/$target-" >"$log" 2>&1
   status=$?
-  grep -E '^stat::number_of_executed_units|^Done [0-9]+ runs' "$log" | tail -2
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log"
   if [[ $status -ne 0 ]]; then
     echo "$target found a fault (exit $status); see $log"
     failed+=("$target")

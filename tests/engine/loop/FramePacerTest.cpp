@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,14 +106,74 @@ TEST_F(SimulatedFrames, OverrunRightAfterAnOversleepIsForgiven) {
   EXPECT_EQ(step(pacer, 0, 3000, 4000), 30000);
   ASSERT_EQ(pacer.getAdjustTime(), 4000);
   CaptureStderr();
-  // 30 ms of work plus the 4 ms carried over leave nothing to sleep: no warning, carry cleared.
+  // 30 ms of work plus the 4 ms carried over leave nothing to sleep: no warning; the 3 ms left
+  // of the frame pay off part of the carry, the rest stays for the next frame.
   EXPECT_EQ(step(pacer, 1, 30000), -1);
+  EXPECT_EQ(GetCapturedStderr(), "");
+  EXPECT_EQ(pacer.getAdjustTime(), 1000);
+  // An overrun while oversleep is still carried is forgiven too, and clears the carry.
+  CaptureStderr();
+  EXPECT_EQ(step(pacer, 2, 34000), -1);
   EXPECT_EQ(GetCapturedStderr(), "");
   EXPECT_EQ(pacer.getAdjustTime(), 0);
   CaptureStderr();
-  EXPECT_EQ(step(pacer, 2, 34000), -1);
+  EXPECT_EQ(step(pacer, 3, 34000), -1);
   EXPECT_EQ(GetCapturedStderr(),
             "GameManager::run(): Can't keep up! frame_time 33 ms, split 34 ms\n");
+}
+
+// Wake-ups later than what is left of the frame: the oversleep that a frame cannot take off is
+// carried into the next ones, so over many frames the loop still keeps the asked rate.
+TEST_F(SimulatedFrames, LateWakeUpsBeyondTheFrameAreMadeUpLater) {
+  struct Case {
+    int frame_time;
+    int least_work_us;
+    int most_work_us;
+    int least_late_us;
+    int most_late_us;
+  };
+  const Case cases[] = {
+      {1, 500, 900, 300, 300}, {1, 0, 300, 0, 1500},   {2, 1000, 1900, 300, 900},
+      {5, 3000, 4800, 0, 2500}, {16, 10000, 15000, 0, 8000},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.frame_time);
+    tq::FramePacer pacer(c.frame_time, sleeper());
+    std::mt19937 random(static_cast<unsigned int>(c.frame_time));
+    std::uniform_int_distribution<int> work_us(c.least_work_us, c.most_work_us);
+    std::uniform_int_distribution<int> late_us(c.least_late_us, c.most_late_us);
+    const int frames = 1000;
+    const long long start = now;
+    for (int step_count = 0; step_count < frames; step_count++)
+      step(pacer, step_count, work_us(random), late_us(random));
+    const double asked_us = frames * c.frame_time * 1000.0;
+    EXPECT_NEAR(static_cast<double>(now - start) / asked_us, 1.0, 0.01);
+  }
+}
+
+// A sleep that wakes seconds late is made up only a few frames' worth: the loop then runs a few
+// steps without sleeping, not one for every frame the stall took.
+TEST_F(SimulatedFrames, AStallIsMadeUpOnlyAFewFramesWorth) {
+  struct Case {
+    int frame_time;
+    int work_us;
+    std::vector<long long> sleeps_after;
+  };
+  const Case cases[] = {
+      // Two frames carried: 32 ms of the first frame and 32 of the second pay off 64 of 66.
+      {33, 1000, {-1, -1, 30000, 32000}},
+      // The shortest frames carry 10 ms: ten steps without sleeping.
+      {1, 0, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1000}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.frame_time);
+    tq::FramePacer pacer(c.frame_time, sleeper());
+    step(pacer, 0, c.work_us, 2000000);
+    std::vector<long long> sleeps_after;
+    for (size_t i = 0; i < c.sleeps_after.size(); i++)
+      sleeps_after.push_back(step(pacer, static_cast<int>(i) + 1, c.work_us));
+    EXPECT_EQ(sleeps_after, c.sleeps_after);
+  }
 }
 
 TEST_F(SimulatedFrames, ZeroOrNegativeFrameTimeNeverSleepsNorWarns) {

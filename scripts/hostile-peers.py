@@ -11,6 +11,7 @@ row saw something other than what the engine promises.
 """
 import os
 import selectors
+import shutil
 import signal
 import socket
 import struct
@@ -57,7 +58,14 @@ class Server:
         with open(self.log, "rb") as file:
             return file.read().split(b"\n")
 
+    def discard(self):
+        self.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
     def stop(self):
+        """Ends the server at the end of a step; its log is complete once it has stopped."""
+        if self.process.poll() is not None:
+            return
         self.process.send_signal(signal.SIGTERM)
         try:
             self.process.wait(timeout=10)
@@ -175,7 +183,7 @@ def half_close(build_dir):
                  "identical" if received == sent else "DIFFERENT"))
         return received == sent
     finally:
-        server.stop()
+        server.discard()
 
 
 def reset(build_dir):
@@ -183,22 +191,26 @@ def reset(build_dir):
     the server goes on answering others."""
     server = echo_server(build_dir)
     try:
-        lines_before = len(server.log_lines())
         peer = connect(server.port)
         peer.sendall(b"".join(framed(b"message %d" % i) for i in range(2000)))
         peer.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         peer.close()
         time.sleep(1)
         answered_after = echo_once(server.port)
-        lines = server.log_lines()[lines_before:]
+        server.stop()
+        # What the reset and the next client wrote: the lines from the network manager, for it
+        # is the only writer in between.
+        lines = [line for line in server.log_lines() if b"NetworkManager::" in line
+                 and b"Listening" not in line]
         errors = [line for line in lines if b"Error" in line]
-        log_bytes = sum(len(line) + 1 for line in lines)
-        print("reset: %d log lines (%d bytes) after the reset, %d with Error; next client %s"
-              % (len(lines), log_bytes, len(errors),
+        print("reset: %d network log lines (%d bytes), %d with Error; next client %s"
+              % (len(lines), sum(len(line) + 1 for line in lines), len(errors),
                  "answered in %.3f s" % answered_after if answered_after else "NOT ANSWERED"))
+        for line in lines:
+            print("reset:   %s" % line.decode(errors="replace"))
         return len(errors) <= 2 and answered_after is not None
     finally:
-        server.stop()
+        server.discard()
 
 
 def flood(build_dir):
@@ -226,7 +238,7 @@ def flood(build_dir):
                  "answered in %.3f s" % answered_after if answered_after else "NOT ANSWERED"))
         return len(refused) == 500 and answered_after is not None
     finally:
-        server.stop()
+        server.discard()
 
 
 def silent(build_dir):
@@ -240,14 +252,18 @@ def silent(build_dir):
         answered_after = echo_once(server.port)
         for peer in peers:
             peer.close()
+        server.stop()
         idle_lines = [line for line in server.log_lines() if b"sent nothing for" in line]
-        print("silent: %d of 64 closed, after %.2f to %.2f s; %d idle log lines; next client %s"
+        summaries = [line for line in idle_lines if b"left out" in line]
+        print("silent: %d of 64 closed, after %.2f to %.2f s; %d idle log lines and %d saying "
+              "how many more were left out; next client %s"
               % (len(closed), min(closed) if closed else float("nan"),
-                 max(closed) if closed else float("nan"), len(idle_lines),
+                 max(closed) if closed else float("nan"), len(idle_lines) - len(summaries),
+                 len(summaries),
                  "answered in %.3f s" % answered_after if answered_after else "NOT ANSWERED"))
         return len(closed) == 64 and answered_after is not None
     finally:
-        server.stop()
+        server.discard()
 
 
 def chat_line(build_dir):
@@ -266,7 +282,7 @@ def chat_line(build_dir):
         expected = b"Chat: peer: one\\nforged log line\\0after the nul"
         return len(lines) == 1 and lines[0].endswith(expected)
     finally:
-        server.stop()
+        server.discard()
 
 
 ROWS = {"half-close": half_close, "reset": reset, "flood": flood, "silent": silent,
@@ -277,7 +293,7 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    build_dir = sys.argv[1]
+    build_dir = os.path.abspath(sys.argv[1])
     names = sys.argv[2:] or list(ROWS)
     failed = [name for name in names if not ROWS[name](build_dir)]
     if failed:

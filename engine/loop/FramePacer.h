@@ -12,7 +12,8 @@ public:
   // Ends the step that began at the clock's last reset: sleeps for the rest of the frame to the
   // microsecond, less what earlier sleeps overslept, so the step rate does not depend on the
   // frame's sub-millisecond part nor on how late the system wakes the loop. When the step
-  // overran, warns that the loop can't keep up (not on step 0 and not right after an oversleep).
+  // overran, warns that the loop can't keep up (not on step 0 and not while an oversleep is
+  // still being made up).
   void sleepOffFrame(const Clock &clock, int step_count);
   // Microseconds overslept and not yet taken off a frame.
   int getAdjustTime() const;

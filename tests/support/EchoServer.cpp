@@ -10,8 +10,8 @@
 
 #include "core/EventNetwork.h"
 #include "core/EventStep.h"
-#include "core/GameManager.h"
 #include "core/LogManager.h"
+#include "loop/GameManager.h"
 #include "network/NetworkManager.h"
 #include "world/Object.h"
 

@@ -13,29 +13,31 @@ bool OpenHeap::contains(int cell) const {
 }
 
 double OpenHeap::costOf(int cell) const {
-  return entries[slots[findSlot(cell)].place].g;
+  return slots[findSlot(cell)].g;
 }
 
 void OpenHeap::push(int cell, double f, double g) {
   if ((entries.size() + 1) * 2 > slots.size())
     growSlots();
-  entries.reserve(entries.size() + 1);
   const int index = static_cast<int>(entries.size());
-  const int slot = addSlot(cell, index);
-  entries.push_back(Entry{f, g, next_order++, cell, slot});
+  // Filled in place: an entry built aside and copied in stalls the store.
+  Entry &entry = entries.emplace_back();
+  entry.f = f;
+  entry.order = next_order++;
+  entry.slot = addSlot(cell, index, g);
   siftUp(index);
 }
 
 void OpenHeap::lower(int cell, double f, double g) {
-  const int index = slots[findSlot(cell)].place;
-  entries[index].f = f;
-  entries[index].g = g;
-  siftUp(index);
+  Slot &slot = slots[findSlot(cell)];
+  slot.g = g;
+  entries[slot.place].f = f;
+  siftUp(slot.place);
 }
 
 OpenHeap::Open OpenHeap::pop() {
-  const Entry best = entries.front();
-  removeSlot(best.slot);
+  const Slot best = slots[entries.front().slot];
+  removeSlot(entries.front().slot);
   const Entry last = entries.back();
   entries.pop_back();
   if (!entries.empty()) {
@@ -112,12 +114,12 @@ int OpenHeap::findSlot(int cell) const {
   }
 }
 
-int OpenHeap::addSlot(int cell, int index) {
+int OpenHeap::addSlot(int cell, int index, double g) {
   const int mask = static_cast<int>(slots.size()) - 1;
   int slot = home(cell);
   while (slots[slot].cell >= 0)
     slot = (slot + 1) & mask;
-  slots[slot] = Slot{cell, index};
+  slots[slot] = Slot{cell, index, g};
   return slot;
 }
 
@@ -139,12 +141,14 @@ void OpenHeap::removeSlot(int hole) {
 }
 
 void OpenHeap::growSlots() {
-  std::vector<Slot> larger(slots.empty() ? std::size_t{1} << FIRST_SLOT_BITS : slots.size() * 2,
-                           Slot{-1, 0});
-  slots.swap(larger);
+  std::vector<Slot> smaller(slots.empty() ? std::size_t{1} << FIRST_SLOT_BITS : slots.size() * 2,
+                            Slot{-1, 0, 0});
+  slots.swap(smaller);
   slot_bits = slot_bits == 0 ? FIRST_SLOT_BITS : slot_bits + 1;
-  for (int index = 0; index < static_cast<int>(entries.size()); index++)
-    entries[index].slot = addSlot(entries[index].cell, index);
+  for (int index = 0; index < static_cast<int>(entries.size()); index++) {
+    const Slot &old = smaller[entries[index].slot];
+    entries[index].slot = addSlot(old.cell, index, old.g);
+  }
 }
 
 } // namespace tq

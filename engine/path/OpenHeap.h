@@ -20,7 +20,7 @@ public:
   bool isEmpty() const { return entries.empty(); }
   int getCount() const { return static_cast<int>(entries.size()); }
   // The open cell at a place in the heap (0 to getCount() - 1), in no particular order.
-  int cellAt(int place) const { return entries[place].cell; }
+  int cellAt(int place) const { return slots[entries[place].slot].cell; }
   bool contains(int cell) const;
   // The cost g of an open cell.
   double costOf(int cell) const;
@@ -36,19 +36,20 @@ public:
   void clear();
 
 private:
+  // The heap moves entries alone, so they hold only what ordering needs; the rest of an open
+  // cell stays in its slot.
   struct Entry {
     double f;
-    double g;
     // Opening order, counted from the last clear: a search opens each cell at most once.
     unsigned int order;
-    int cell;
-    // Where the cell's place is kept in slots.
+    // Where the cell is kept in slots.
     int slot;
   };
-  // One cell's place in entries; an empty slot has cell -1.
+  // One open cell, its place in entries and its cost; an empty slot has cell -1.
   struct Slot {
     int cell;
     int place;
+    double g;
   };
 
   static bool ranksBefore(const Entry &a, const Entry &b);
@@ -58,7 +59,7 @@ private:
 
   int home(int cell) const;
   int findSlot(int cell) const;
-  int addSlot(int cell, int index);
+  int addSlot(int cell, int index, double g);
   void removeSlot(int slot);
   void growSlots();
 

@@ -47,10 +47,18 @@ double stepCost(Cell step) {
   return step.x != 0 && step.y != 0 ? DIAGONAL_COST : STRAIGHT_COST;
 }
 
-float euclideanEstimate(Cell from, Cell to) {
-  const double dx = static_cast<double>(from.x) - to.x;
-  const double dy = static_cast<double>(from.y) - to.y;
-  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+// Below 2 to the 24th the sum of squares is exact in single precision, and then the single-
+// precision root, rounded once, equals the double-precision one narrowed (double carries more
+// than twice float's digits plus two, so rounding twice cannot differ), and it is quicker.
+inline float euclideanEstimate(Cell from, Cell to) {
+  const long long dx = static_cast<long long>(from.x) - to.x;
+  const long long dy = static_cast<long long>(from.y) - to.y;
+  const long long squares = dx * dx + dy * dy;
+  if (squares < 16777216)
+    return std::sqrt(static_cast<float>(squares));
+  const double x = static_cast<double>(dx);
+  const double y = static_cast<double>(dy);
+  return static_cast<float>(std::sqrt(x * x + y * y));
 }
 
 // Diagonal steps as far as the shorter side goes, straight steps for the rest, at the search's own
@@ -64,6 +72,28 @@ double octileEstimate(Cell from, Cell to) {
 }
 
 } // namespace
+
+// Which cells around a cell are blocked: all from one word when the snapshot holds them in one
+// block it has read, otherwise cell by cell as the search asks, so that every block is read at
+// the moment the search first asks about it.
+class PathFind::Around {
+public:
+  Around(OccupancySnapshot &new_occupancy, Cell new_centre)
+      : occupancy(new_occupancy), centre(new_centre),
+        known(new_occupancy.blockedAround(new_centre, blocked)) {}
+
+  bool isBlocked(int dx, int dy) {
+    if (known)
+      return (blocked >> (4 + dx + 3 * dy)) & 1u;
+    return occupancy.isBlocked(Cell{centre.x + dx, centre.y + dy});
+  }
+
+private:
+  OccupancySnapshot &occupancy;
+  Cell centre;
+  unsigned int blocked = 0;
+  bool known;
+};
 
 PathFind::PathFind(Object *p_new_obj, Vector new_goal, Object *p_target)
     : p_obj(p_new_obj), has_target(p_target != nullptr), target_box(), start{0, 0},
@@ -100,24 +130,21 @@ bool PathFind::borrowNodeGraph() {
   return true;
 }
 
-bool PathFind::isBlocked(Cell cell) {
-  return graph->getOccupancy().isBlocked(cell);
-}
-
 bool PathFind::isInGraph(Cell cell) const {
   return cell.x >= 0 && cell.x < columns && cell.y >= 0 && cell.y < rows;
 }
 
 int PathFind::cycleOnce() {
-  LogManager &log_manager = LogManager::getInstance();
   if (!graph) {
-    log_manager.writeLog("PathFind::cycleOnce(): node graph not allocated.  Cannot find path.");
+    LogManager::getInstance().writeLog(
+        "PathFind::cycleOnce(): node graph not allocated.  Cannot find path.");
     return 0;
   }
   if (!isInGraph(start) || !isInGraph(goal)) {
-    log_manager.writeLog("PathFind::cycleOnce(): start (%d,%d) or goal (%d,%d) outside the "
-                         "world.  Cannot find path.",
-                         start.x, start.y, goal.x, goal.y);
+    LogManager::getInstance().writeLog(
+        "PathFind::cycleOnce(): start (%d,%d) or goal (%d,%d) outside the "
+        "world.  Cannot find path.",
+        start.x, start.y, goal.x, goal.y);
     return 0;
   }
   try {
@@ -141,7 +168,7 @@ int PathFind::cycleOnce() {
       return 2;
     openNeighbours(current, current_g);
   } catch (const std::bad_alloc &) {
-    log_manager.writeLog("PathFind::cycleOnce(): out of memory.  Cannot find path.");
+    LogManager::getInstance().writeLog("PathFind::cycleOnce(): out of memory.  Cannot find path.");
     PathManager::getInstance().takeBackNodeGraph(std::move(graph));
     return 0;
   }
@@ -169,30 +196,28 @@ void PathFind::openNeighbours(Cell current, double current_g) {
   const Box boundary = WorldManager::getInstance().getBoundary();
   const Cell end{std::min(columns, truncateToCell(boundary.getHorizontal())),
                  std::min(rows, truncateToCell(boundary.getVertical()))};
+  Around around(graph->getOccupancy(), current);
   for (int step = 0; step < 8; step++)
-    openNeighbour(current, current_g, step, end);
+    openNeighbour(current, current_g, step, end, around);
 }
 
 // Opens the neighbour, or gives it a cheaper (or equally cheap) route through current.
-void PathFind::openNeighbour(Cell current, double current_g, int step, Cell end) {
-  const Cell next{current.x + STEPS[step].x, current.y + STEPS[step].y};
+void PathFind::openNeighbour(Cell current, double current_g, int step, Cell end, Around &around) {
+  const Cell move = STEPS[step];
+  const Cell next{current.x + move.x, current.y + move.y};
   if (next.x < 0 || next.x >= end.x || next.y < 0 || next.y >= end.y)
     return;
   const int index = indexOf(next);
-  if (graph->isClosed(index) || isBlocked(next))
+  if (graph->isClosed(index) || around.isBlocked(move.x, move.y))
     return;
   // A diagonal step may cut a corner, but not squeeze between two blocked cells.
-  if (next.x != current.x && next.y != current.y && isBlocked(Cell{next.x, current.y}) &&
-      isBlocked(Cell{current.x, next.y}))
+  if (move.x != 0 && move.y != 0 && around.isBlocked(move.x, 0) && around.isBlocked(0, move.y))
     return;
-  const double cost = add(current_g, stepCost(STEPS[step]));
+  const double cost = add(current_g, stepCost(move));
   if (graph->isOpen(index) && cost > graph->costOf(index))
     return;
-  graph->open(index, step, add(cost, estimate(next)), cost);
-}
-
-double PathFind::estimate(Cell from) const {
-  return octile ? octileEstimate(from, goal) : euclideanEstimate(from, goal);
+  const double estimate = octile ? octileEstimate(next, goal) : euclideanEstimate(next, goal);
+  graph->open(index, step, add(cost, estimate), cost);
 }
 
 // Two single-precision values add up exactly in double precision, so narrowing the sum rounds it

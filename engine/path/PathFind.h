@@ -55,9 +55,8 @@ private:
 
   bool touchesTarget(Cell cell) const;
   void openNeighbours(Cell current, double current_g);
-  void openNeighbour(Cell current, double current_g, int step, Cell end);
-  bool isBlocked(Cell cell);
-  double estimate(Cell from) const;
+  class Around;
+  void openNeighbour(Cell current, double current_g, int step, Cell end, Around &around);
   double add(double cost, double more) const;
 
   Object *p_obj;

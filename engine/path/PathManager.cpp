@@ -5,8 +5,10 @@
 #include "core/LogManager.h"
 #include "core/platform.h"
 #include "path/NodeGraph.h"
+#include "path/OccupancyCache.h"
 #include "path/PathFind.h"
 #include "world/Object.h"
+#include "world/WorldManager.h"
 
 #include <algorithm>
 #include <new>
@@ -14,11 +16,18 @@
 
 namespace tq {
 
-PathManager::PathManager() : min_cycle_time(0), time_source(clockMicroseconds) {
+// The world manager is made first, so it is still there when the path manager goes.
+PathManager::PathManager()
+    : occupancy_cache(std::make_unique<OccupancyCache>()), min_cycle_time(0),
+      time_source(clockMicroseconds) {
   setType("PathManager");
+  WorldManager::getInstance().getSceneGraph().setHardChangeHook(
+      [this](Box world_box) { occupancy_cache->hardChanged(world_box); });
 }
 
-PathManager::~PathManager() = default;
+PathManager::~PathManager() {
+  WorldManager::getInstance().getSceneGraph().setHardChangeHook(nullptr);
+}
 
 PathManager &PathManager::getInstance() {
   static PathManager path_manager;
@@ -40,6 +49,7 @@ int PathManager::startUp() {
 void PathManager::shutDown() {
   Manager::shutDown();
   idle_graphs.clear();
+  occupancy_cache->clear();
   LogManager::getInstance().writeLog(5, "PathManager::shutDown(): successfully stopped.");
 }
 

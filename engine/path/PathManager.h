@@ -2,7 +2,8 @@
 // Runs the pending path searches a little each step, within the time the frame has left, and
 // sends each searching object one path event when its search ends. Borrows the searches: each
 // belongs to the object that asked for it. Keeps the node graphs of searches that have ended, to
-// lend them to the next searches.
+// lend them to the next searches, and the answers about blocked cells that searches share,
+// which the scene graph's notices of changing hard objects keep valid.
 #include "core/Clock.h"
 #include "core/Manager.h"
 
@@ -12,6 +13,7 @@
 namespace tq {
 
 class NodeGraph;
+class OccupancyCache;
 class PathFind;
 
 class PathManager : public Manager {
@@ -22,7 +24,7 @@ public:
   // Takes the least time a cycle may spend from the game manager's frame time.
   int startUp() override;
   // Searches still listed are left to their objects; the node graphs kept for later searches
-  // are released.
+  // and the shared answers about blocked cells are released.
   void shutDown() override;
 
   // Lists a search to be cycled. 0, or -1 with a log line when the manager is not started or the
@@ -52,6 +54,10 @@ public:
   // How many node graphs are kept for later searches.
   int getIdleNodeGraphCount() const { return static_cast<int>(idle_graphs.size()); }
 
+  // The answers about blocked cells shared between searches; works whether or not the manager
+  // is started.
+  OccupancyCache &getOccupancyCache() { return *occupancy_cache; }
+
   // Where cycle reads the time: the platform's clock unless replaced (as the game loop's is).
   void setTimeSource(TimeSource new_time_source);
 
@@ -63,6 +69,7 @@ private:
 
   std::vector<PathFind *> path_finds;
   std::vector<std::unique_ptr<NodeGraph>> idle_graphs;
+  std::unique_ptr<OccupancyCache> occupancy_cache;
   int min_cycle_time;
   int expansion_budget = 0;
   TimeSource time_source;

@@ -6,6 +6,9 @@
 #include "world/SpatialGrid.h"
 #include "world/geometry.h"
 
+#include <limits>
+#include <utility>
+
 namespace tq {
 
 namespace {
@@ -41,6 +44,7 @@ void SceneGraph::setGameOverQuery(bool (*query)()) {
 
 int SceneGraph::startUp() {
   type_map.clear();
+  everywhereChanged();
   use_grid = Config::getInstance().getSceneGraph() == SCENE_GRAPH_GRID;
   if (use_grid)
     return startGrid();
@@ -65,11 +69,13 @@ int SceneGraph::startGrid() {
 
 void SceneGraph::shutDown() {
   type_map.clear();
+  everywhereChanged();
 }
 
 int SceneGraph::insertObject(Object *p_o) {
   if (!p_o->isActive())
     return inactive_objects.insert(p_o);
+  hardChanged(p_o, getWorldBox(p_o));
   if (objects.insert(p_o) != 0) {
     log().writeLog("SceneGraph::insertObject(): Error! unable to insert active Object (id %d)",
                    p_o->getId());
@@ -104,6 +110,7 @@ int SceneGraph::insertObject(Object *p_o) {
 int SceneGraph::removeObject(Object *p_o) {
   int result = 0;
   if (p_o->isActive()) {
+    hardChanged(p_o, getWorldBox(p_o));
     result += objects.remove(p_o);
     result += removeFromType(p_o, p_o->getType());
     if (p_o->isVisible()) {
@@ -196,6 +203,7 @@ ObjectList SceneGraph::hardObjectsIn(Box area) const {
 int SceneGraph::updateActive(Object *p_o, bool new_active) {
   if (new_active == p_o->isActive())
     return 0;
+  hardChanged(p_o, getWorldBox(p_o));
   return new_active ? activate(p_o) : deactivate(p_o);
 }
 
@@ -309,6 +317,8 @@ int SceneGraph::updateAltitude(Object *p_o, int new_altitude) {
 int SceneGraph::updateSolidness(Object *p_o, Solidness new_solidness) {
   if (!p_o->isActive())
     return 0;
+  if (hard_change_hook && (p_o->getSolidness() == HARD) != (new_solidness == HARD))
+    hard_change_hook(getWorldBox(p_o));
   bool becomes_solid = new_solidness == HARD || new_solidness == SOFT;
   if (p_o->isSolid() && new_solidness == SPECTRAL) {
     // Only reported: the object is no longer solid whether or not the list held it.
@@ -342,17 +352,39 @@ int SceneGraph::updateType(Object *p_o, std::string new_type) {
 
 // Only active solid objects are in the grid; the others, particles for one, move freely.
 int SceneGraph::updatePosition(Object *p_o, Vector new_pos) {
+  if (p_o->isActive()) {
+    hardChanged(p_o, getWorldBox(p_o));
+    hardChanged(p_o, getWorldBox(p_o, new_pos));
+  }
   if (use_grid && p_o->isActive() && p_o->isSolid())
     grid->move(p_o, getWorldBox(p_o, new_pos));
   return 0;
 }
 
 int SceneGraph::updateBox(Object *p_o, Box new_box) {
-  if (use_grid && p_o->isActive() && p_o->isSolid()) {
-    new_box.setCorner(new_box.getCorner() + p_o->getPosition());
+  if (!p_o->isActive())
+    return 0;
+  new_box.setCorner(new_box.getCorner() + p_o->getPosition());
+  hardChanged(p_o, getWorldBox(p_o));
+  hardChanged(p_o, new_box);
+  if (use_grid && p_o->isSolid())
     grid->move(p_o, new_box);
-  }
   return 0;
+}
+
+void SceneGraph::setHardChangeHook(std::function<void(Box world_box)> hook) {
+  hard_change_hook = std::move(hook);
+}
+
+void SceneGraph::hardChanged(const Object *p_o, Box world_box) {
+  if (hard_change_hook && p_o->getSolidness() == HARD)
+    hard_change_hook(world_box);
+}
+
+void SceneGraph::everywhereChanged() {
+  const float infinity = std::numeric_limits<float>::infinity();
+  if (hard_change_hook)
+    hard_change_hook(Box(Vector(-infinity, -infinity), infinity, infinity));
 }
 
 int SceneGraph::insertSolid(Object *p_o) {

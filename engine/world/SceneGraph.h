@@ -3,6 +3,7 @@
 // by-type lists, so that each question asked every step walks one short list. The grid kind also
 // files the solid objects in a spatial grid for collision queries. It borrows the objects; the
 // world manager owns them.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +58,13 @@ public:
   // For a box that changes without the object leaving the lists (an animation's box).
   int updateBox(Object *p_o, Box new_box);
 
+  // Called with a world box wherever the answer to hardObjectsIn may have changed: that of a
+  // HARD object that is about to enter or leave the lists, to become or stop being HARD, and both
+  // the box it leaves and the box it takes when it moves or its box changes. A box without finite
+  // edges (at start-up and shut-down) stands for the whole plane. Lets those who keep answers
+  // drawn from the hard objects keep them as long as they hold. Null for none.
+  void setHardChangeHook(std::function<void(Box world_box)> hook);
+
 private:
   int deactivate(Object *p_o);
   int activate(Object *p_o);
@@ -65,6 +73,9 @@ private:
   int removeSolid(Object *p_o);
   int startGrid();
   int removeFromType(Object *p_o, const std::string &type);
+  // Tells the hook about world_box if p_o is HARD.
+  void hardChanged(const Object *p_o, Box world_box);
+  void everywhereChanged();
 
   ObjectList objects;
   ObjectList solid_objects;
@@ -75,6 +86,7 @@ private:
   std::unique_ptr<SpatialGrid> grid;
   // Reused by every collision query.
   mutable std::vector<Object *> touching;
+  std::function<void(Box world_box)> hard_change_hook;
 };
 
 } // namespace tq

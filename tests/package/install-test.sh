@@ -60,8 +60,8 @@ for internal in core/platform.h core/ErrorStreamLog.h core/EventRouter.h core/Re
   graphics/terminalInfo.h graphics/SpriteReader.h graphics/SpriteProblem.h graphics/spriteLog.h \
   graphics/defaultFont.h input/HeldInput.h input/TerminalInput.h input/recording.h \
   audio/audioDevice.h network/sockets.h world/SpatialGrid.h path/OpenHeap.h path/NodeGraph.h \
-  path/OccupancySnapshot.h loop/FramePacer.h loop/Recorder.h loop/ReplayInput.h loop/RecordReplay.h \
-  loop/worldState.h; do
+  path/OccupancySnapshot.h path/OccupancyCache.h path/SharedOccupancy.h path/occupancyBlocks.h \
+  loop/FramePacer.h loop/Recorder.h loop/ReplayInput.h loop/RecordReplay.h loop/worldState.h; do
   [[ ! -e "$include_dir/$internal" ]] || fail "internal header $internal installed"
 done
 while read -r header; do

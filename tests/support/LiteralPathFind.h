@@ -2,8 +2,13 @@
 // The path search in its plain form: the open and closed cells in lists scanned from end to
 // end, and the world asked about a cell every time the search looks at it. Slow, and kept that
 // way as the reference that the engine's PathFind must match expansion for expansion.
+//
+// In a world that changes while it runs, the engine's search keeps what it learnt of a block of
+// 16 x 16 cells the first time it asked about any of them; asked to, the plain search does the
+// same, asking the world about every cell of the block, one collision query each, at that moment.
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "core/ObjectList.h"
@@ -18,8 +23,11 @@ namespace path_test {
 
 class LiteralPathFind {
 public:
-  LiteralPathFind(tq::Object *p_new_obj, tq::Vector new_goal, tq::Object *p_new_target = nullptr)
-      : p_obj(p_new_obj),
+  enum Asking { EVERY_TIME, ONCE_PER_BLOCK };
+
+  LiteralPathFind(tq::Object *p_new_obj, tq::Vector new_goal, tq::Object *p_new_target = nullptr,
+                  Asking new_asking = EVERY_TIME)
+      : p_obj(p_new_obj), asking(new_asking),
         p_target(p_new_target), start{static_cast<int>(p_new_obj->getPosition().getX()),
                                       static_cast<int>(p_new_obj->getPosition().getY())},
         goal{static_cast<int>(new_goal.getX()), static_cast<int>(new_goal.getY())} {
@@ -27,6 +35,8 @@ public:
     const int rows = static_cast<int>(boundary.getVertical());
     const int columns = static_cast<int>(boundary.getHorizontal());
     node_graph.assign(rows, std::vector<Node>(columns));
+    blocked_rows = rows;
+    blocked_columns = columns;
     node_graph[start.y][start.x].g = 0;
   }
 
@@ -129,7 +139,21 @@ private:
 
   Node &node(tq::Cell cell) { return node_graph[cell.y][cell.x]; }
 
-  bool isBlocked(tq::Cell cell) const {
+  bool isBlocked(tq::Cell cell) {
+    if (asking == EVERY_TIME)
+      return askWorld(cell);
+    const std::pair<int, int> block{cell.x / BLOCK_SIDE, cell.y / BLOCK_SIDE};
+    if (!known_blocks.count(block)) {
+      known_blocks[block] = true;
+      for (int y = block.second * BLOCK_SIDE; y < (block.second + 1) * BLOCK_SIDE; y++)
+        for (int x = block.first * BLOCK_SIDE; x < (block.first + 1) * BLOCK_SIDE; x++)
+          if (x < blocked_columns && y < blocked_rows)
+            known[{x, y}] = askWorld(tq::Cell{x, y});
+    }
+    return known[{cell.x, cell.y}];
+  }
+
+  bool askWorld(tq::Cell cell) const {
     const tq::ObjectList collisions = world().getCollisions(p_obj, position(cell));
     for (tq::ObjectListIterator it(&collisions); !it.isDone(); it.next())
       if (it.currentObject()->getSolidness() == tq::HARD)
@@ -137,7 +161,14 @@ private:
     return false;
   }
 
+  static constexpr int BLOCK_SIDE = 16;
+
   tq::Object *p_obj;
+  Asking asking;
+  int blocked_rows = 0;
+  int blocked_columns = 0;
+  std::map<std::pair<int, int>, bool> known_blocks;
+  std::map<std::pair<int, int>, bool> known;
   tq::Object *p_target;
   tq::Cell start;
   tq::Cell goal;

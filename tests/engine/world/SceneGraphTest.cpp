@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
@@ -313,3 +314,100 @@ TEST_P(HardObjectsInTest, AnswersAsACollisionQueryOverTheAreaKeepingItsHardObjec
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, HardObjectsInTest, testing::Values("simple", "grid"));
+
+// The hook hears of every change to where HARD objects stand, with the boxes concerned, and of
+// nothing else, under both kinds.
+class HardChangeHookTest : public world_test::WorldTest,
+                           public testing::WithParamInterface<const char *> {
+protected:
+  void SetUp() override {
+    world_test::WorldTest::SetUp();
+    tq::Config::getInstance().loadConfig(std::string("scene_graph:") + GetParam() + ",");
+    world().shutDown();
+    ASSERT_EQ(world().startUp(), 0);
+  }
+
+  void TearDown() override {
+    world().getSceneGraph().setHardChangeHook(nullptr);
+    world_test::WorldTest::TearDown();
+  }
+
+  static std::string text(Box box) {
+    return std::to_string(box.getCorner().getX()) + "," + std::to_string(box.getCorner().getY()) +
+           " " + std::to_string(box.getHorizontal()) + "x" + std::to_string(box.getVertical());
+  }
+
+  std::vector<std::string> heard;
+};
+
+TEST_P(HardChangeHookTest, TellsTheBoxesWhereHardObjectsChange) {
+  const Box at_five(Vector(4.5f, 4.5f), 0.99f, 0.99f);
+  struct Case {
+    const char *change;
+    Solidness solidness;
+    bool active;
+    std::function<void(Object *)> apply;
+    std::vector<Box> boxes;
+  };
+  const std::vector<Case> cases = {
+      {"moved",
+       HARD,
+       true,
+       [](Object *p_o) { p_o->setPosition(Vector(7, 5.5f)); },
+       {at_five, Box(Vector(6.5f, 5), 0.99f, 0.99f)}},
+      {"box changed",
+       HARD,
+       true,
+       [](Object *p_o) { p_o->setBox(Box(Vector(0, -1), 2, 3)); },
+       {at_five, Box(Vector(5, 4), 2, 3)}},
+      {"made soft", HARD, true, [](Object *p_o) { p_o->setSolidness(SOFT); }, {at_five}},
+      {"made spectral", HARD, true, [](Object *p_o) { p_o->setSolidness(SPECTRAL); }, {at_five}},
+      {"soft made hard", SOFT, true, [](Object *p_o) { p_o->setSolidness(HARD); }, {at_five}},
+      {"deactivated", HARD, true, [](Object *p_o) { p_o->setActive(false); }, {at_five}},
+      {"activated", HARD, false, [](Object *p_o) { p_o->setActive(true); }, {at_five}},
+      {"destroyed", HARD, true, [](Object *p_o) { delete p_o; }, {at_five}},
+      {"layer, visibility and type",
+       HARD,
+       true,
+       [](Object *p_o) {
+         p_o->setAltitude(3);
+         p_o->setVisible(false);
+         p_o->setType("Wall");
+       },
+       {}},
+      {"soft moved", SOFT, true, [](Object *p_o) { p_o->setPosition(Vector(9, 9)); }, {}},
+      {"spectral made soft", SPECTRAL, true, [](Object *p_o) { p_o->setSolidness(SOFT); }, {}},
+      {"inactive moved", HARD, false, [](Object *p_o) { p_o->setPosition(Vector(9, 9)); }, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.change);
+    Object *p_o = new Object;
+    p_o->setPosition(Vector(5, 5));
+    p_o->setSolidness(c.solidness);
+    p_o->setActive(c.active);
+    heard.clear();
+    world().getSceneGraph().setHardChangeHook([this](Box box) { heard.push_back(text(box)); });
+    c.apply(p_o);
+    world().getSceneGraph().setHardChangeHook(nullptr);
+    std::vector<std::string> expected;
+    for (Box box : c.boxes)
+      expected.push_back(text(box));
+    EXPECT_EQ(heard, expected);
+  }
+}
+
+TEST_P(HardChangeHookTest, NewHardObjectAndRestartsAreHeard) {
+  world().getSceneGraph().setHardChangeHook([this](Box box) { heard.push_back(text(box)); });
+  new Object;
+  EXPECT_EQ(heard, std::vector<std::string>{text(Box(Vector(0.5f, 0.5f), 0.99f, 0.99f))});
+  // A restart may change anything: the box it tells has no finite edges.
+  std::vector<Box> restarts;
+  world().getSceneGraph().setHardChangeHook([&restarts](Box box) { restarts.push_back(box); });
+  world().getSceneGraph().shutDown();
+  ASSERT_EQ(world().getSceneGraph().startUp(), 0);
+  ASSERT_EQ(restarts.size(), 2u);
+  for (Box box : restarts)
+    EXPECT_FALSE(std::isfinite(box.getCorner().getX() + box.getHorizontal()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, HardChangeHookTest, testing::Values("simple", "grid"));

@@ -1,0 +1,136 @@
+#include "path/occupancyBlocks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ObjectList.h"
+#include "core/ObjectListIterator.h"
+#include "world/Object.h"
+#include "world/WorldManager.h"
+#include "world/geometry.h"
+
+namespace tq {
+
+namespace {
+
+// One axis of boxIntersectsBox: the searcher's range from a and the obstacle's from b.
+bool rangesTouch(float a, float a_extent, float b, float b_extent) {
+  return valueInRange(a, b, b + b_extent) || valueInRange(b, a, a + a_extent);
+}
+
+// The places p at which a searcher's range, starting at offset + p, may touch the range of b:
+// from lowest to highest, worked out roughly with a cell to spare on each side. Not finite when
+// a value is not.
+struct Places {
+  double lowest;
+  double highest;
+};
+
+Places placesNear(float offset, float extent, float b, float b_extent) {
+  const double near = std::min<double>(offset, static_cast<double>(offset) + extent);
+  const double far = std::max<double>(offset, static_cast<double>(offset) + extent);
+  const double low = std::min<double>(b, static_cast<double>(b) + b_extent);
+  const double high = std::max<double>(b, static_cast<double>(b) + b_extent);
+  return Places{std::floor(low - far) - 1, std::ceil(high - near) + 1};
+}
+
+// The places p from first to last (bit p - first) at which the searcher's range, starting at
+// offset + p, touches the obstacle's. Only the rough candidates are tested (all of them when a
+// value is not a number), each exactly as a collision query tests it.
+std::uint16_t touchedPlaces(float offset, float extent, float b, float b_extent, int first,
+                            int last) {
+  const Places near = placesNear(offset, extent, b, b_extent);
+  int from = first;
+  int to = last;
+  if (near.lowest > first)
+    from = near.lowest > last ? last + 1 : static_cast<int>(near.lowest);
+  if (near.highest < last)
+    to = near.highest < first ? first - 1 : static_cast<int>(near.highest);
+  std::uint16_t places = 0;
+  for (int p = from; p <= to; p++)
+    if (rangesTouch(offset + static_cast<float>(p), extent, b, b_extent))
+      places = static_cast<std::uint16_t>(places | 1u << (p - first));
+  return places;
+}
+
+// Every box the searcher takes on the cells from first to last lies in this area; a cell to
+// spare on each side makes up for rounding.
+Box areaAround(Box searcher_box, Cell first, Cell last) {
+  const Vector corner = searcher_box.getCorner();
+  const float width = searcher_box.getHorizontal();
+  const float height = searcher_box.getVertical();
+  const float left_at_first = corner.getX() + static_cast<float>(first.x);
+  const float left_at_last = corner.getX() + static_cast<float>(last.x);
+  const float top_at_first = corner.getY() + static_cast<float>(first.y);
+  const float top_at_last = corner.getY() + static_cast<float>(last.y);
+  const float left = std::min(left_at_first, left_at_first + width) - 1;
+  const float right = std::max(left_at_last, left_at_last + width) + 1;
+  const float top = std::min(top_at_first, top_at_first + height) - 1;
+  const float bottom = std::max(top_at_last, top_at_last + height) + 1;
+  return Box(Vector(left, top), right - left, bottom - top);
+}
+
+// The blocks, of count along the axis, holding the places; false when they are not finite.
+bool blocksAlong(Places places, int count, int &first, int &last) {
+  if (!std::isfinite(places.lowest) || !std::isfinite(places.highest))
+    return false;
+  const double cells = static_cast<double>(count) * BLOCK_SIDE;
+  first = std::max(
+      0, static_cast<int>(std::floor(std::clamp(places.lowest, -1.0, cells) / BLOCK_SIDE)));
+  last =
+      std::min(count - 1,
+               static_cast<int>(std::floor(std::clamp(places.highest, -1.0, cells) / BLOCK_SIDE)));
+  return true;
+}
+
+} // namespace
+
+// The hard objects come in the order a collision query meets them, so the first one that touches
+// the searcher at a cell decides the cell, and the later ones leave it alone.
+OccupancyBlock readOccupancyBlock(Box searcher_box, const Object *p_skipped, const Vector *p_goal,
+                                  Cell first, Cell last) {
+  OccupancyBlock decided{};
+  OccupancyBlock blocked{};
+  const ObjectList hard = WorldManager::getInstance().getSceneGraph().hardObjectsIn(
+      areaAround(searcher_box, first, last));
+  for (ObjectListIterator it(&hard); !it.isDone(); it.next()) {
+    const Object *p_other = it.currentObject();
+    if (p_other == p_skipped)
+      continue;
+    const Box obstacle = getWorldBox(p_other);
+    const std::uint16_t touched_columns =
+        touchedPlaces(searcher_box.getCorner().getX(), searcher_box.getHorizontal(),
+                      obstacle.getCorner().getX(), obstacle.getHorizontal(), first.x, last.x);
+    if (touched_columns == 0)
+      continue;
+    const std::uint16_t touched_rows =
+        touchedPlaces(searcher_box.getCorner().getY(), searcher_box.getVertical(),
+                      obstacle.getCorner().getY(), obstacle.getVertical(), first.y, last.y);
+    const bool blocks = !p_goal || !boxContainsPosition(obstacle, *p_goal);
+    for (int y = 0; y <= last.y - first.y; y++) {
+      if (!((touched_rows >> y) & 1u))
+        continue;
+      const std::uint16_t fresh = touched_columns & static_cast<std::uint16_t>(~decided.rows[y]);
+      decided.rows[y] |= fresh;
+      if (blocks)
+        blocked.rows[y] |= fresh;
+    }
+  }
+  return blocked;
+}
+
+BlockRange blocksNear(Box searcher_box, Box world_box, int block_columns, int block_rows) {
+  const Vector corner = searcher_box.getCorner();
+  BlockRange range{0, 0, block_columns - 1, block_rows - 1};
+  BlockRange near = range;
+  if (blocksAlong(placesNear(corner.getX(), searcher_box.getHorizontal(),
+                             world_box.getCorner().getX(), world_box.getHorizontal()),
+                  block_columns, near.first_x, near.last_x) &&
+      blocksAlong(placesNear(corner.getY(), searcher_box.getVertical(),
+                             world_box.getCorner().getY(), world_box.getVertical()),
+                  block_rows, near.first_y, near.last_y))
+    range = near;
+  return range;
+}
+
+} // namespace tq

@@ -5,7 +5,11 @@
 //   the world about a cell every time.
 // - perCellSearch / snapshotSearch: the same search over the same node graph, asking the world
 //   cell by cell (a collision query per new cell) or reading it a block at a time, on mazes and on
-//   rooms at 96 x 40 and 200 x 100.
+//   rooms at 96 x 40 and 200 x 100. snapshotSearch repeats a search in a world that stands still,
+//   so after the first it reads what earlier searches read; snapshotSearchFirst forgets that
+//   before each search, so that each reads the world afresh; snapshotSearchAfterMove moves a
+//   hard object by the way to and fro before each search, as a monster does, so that each
+//   search reads again the blocks around it.
 // - gridFloor: the same searches in a plain grid of booleans, with nothing but A* itself: the
 //   floor for the engine's search.
 // - fiftySearchers: 50 objects in a 200 x 100 maze call pathTo in one step; the path manager runs
@@ -17,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
 #include <queue>
 #include <random>
@@ -316,11 +321,44 @@ int expansionsOf(const tq::PathFind &search) {
   return static_cast<int>(search.getClosedList().size());
 }
 
-template <typename Search> void searchLayout(benchmark::State &state) {
+// What happens to the world before each search.
+enum class Before { NOTHING, SHARED_ANSWERS_FORGOTTEN, HARD_OBJECT_MOVED };
+
+// A hard object in the middle of the layout, moved to the next cell and back by turns, as a
+// monster walks. It walks within a wall, so that every search finds the same way, and yet each
+// step tells of a hard object that moved.
+class Mover {
+public:
+  explicit Mover(const path_test::Layout &layout) : home{layout.width / 2, layout.height / 2} {
+    while (!layout.isWall(home) || !layout.isWall(tq::Cell{home.x + 1, home.y}))
+      home.x++;
+    p_mover = new tq::Object;
+    p_mover->setPosition(positionOf(home));
+  }
+
+  void step() {
+    away = !away;
+    p_mover->setPosition(positionOf(tq::Cell{home.x + (away ? 1 : 0), home.y}));
+  }
+
+private:
+  tq::Cell home;
+  tq::Object *p_mover;
+  bool away = false;
+};
+
+template <typename Search> void searchLayout(benchmark::State &state, Before before) {
   const path_test::Layout layout = layoutOf(state);
   LayoutWorld room(layout);
+  std::unique_ptr<Mover> p_mover;
+  if (before == Before::HARD_OBJECT_MOVED)
+    p_mover = std::make_unique<Mover>(layout);
   const tq::Vector goal = positionOf(layout.to);
   for (auto _ : state) {
+    if (before == Before::SHARED_ANSWERS_FORGOTTEN)
+      tq::PathManager::getInstance().getOccupancyCache().clear();
+    if (p_mover)
+      p_mover->step();
     Search search(room.p_searcher, goal);
     if (runToEnd(search) != 2) {
       state.SkipWithError("no path through the layout");
@@ -333,10 +371,16 @@ template <typename Search> void searchLayout(benchmark::State &state) {
 }
 
 void perCellSearch(benchmark::State &state) {
-  searchLayout<PerCellPathFind>(state);
+  searchLayout<PerCellPathFind>(state, Before::NOTHING);
 }
 void snapshotSearch(benchmark::State &state) {
-  searchLayout<tq::PathFind>(state);
+  searchLayout<tq::PathFind>(state, Before::NOTHING);
+}
+void snapshotSearchFirst(benchmark::State &state) {
+  searchLayout<tq::PathFind>(state, Before::SHARED_ANSWERS_FORGOTTEN);
+}
+void snapshotSearchAfterMove(benchmark::State &state) {
+  searchLayout<tq::PathFind>(state, Before::HARD_OBJECT_MOVED);
 }
 
 void gridFloor(benchmark::State &state) {
@@ -358,6 +402,8 @@ void layouts(benchmark::internal::Benchmark *p_bench) {
 }
 BENCHMARK(perCellSearch)->Apply(layouts);
 BENCHMARK(snapshotSearch)->Apply(layouts);
+BENCHMARK(snapshotSearchFirst)->Apply(layouts);
+BENCHMARK(snapshotSearchAfterMove)->Apply(layouts);
 BENCHMARK(gridFloor)->Apply(layouts);
 
 // An object that asks for a path and counts the path events it receives.

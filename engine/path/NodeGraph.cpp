@@ -6,8 +6,8 @@ namespace tq {
 
 NodeGraph::NodeGraph(int new_columns, int new_rows)
     : columns(new_columns), rows(new_rows),
-      nodes(static_cast<std::size_t>(new_columns) * new_rows, 0), occupancy(new_columns, new_rows) {
-}
+      nodes(static_cast<std::size_t>(new_columns) * new_rows, 0),
+      occupancy(new_columns, new_rows) {}
 
 void NodeGraph::open(int cell, int step, double f, double g) {
   if (isOpen(cell)) {

@@ -191,33 +191,32 @@ bool PathFind::touchesTarget(Cell cell) const {
   return boxIntersectsBox(getWorldBox(p_obj, positionOf(cell)), target_at_goal);
 }
 
+// Opens each neighbour, or gives it a cheaper (or equally cheap) route through current. One
+// loop, as the search spends most of its time here.
 void PathFind::openNeighbours(Cell current, double current_g) {
   // The world may have shrunk since the graph was made; the graph bounds it if it grew.
   const Box boundary = WorldManager::getInstance().getBoundary();
   const Cell end{std::min(columns, truncateToCell(boundary.getHorizontal())),
                  std::min(rows, truncateToCell(boundary.getVertical()))};
-  Around around(graph->getOccupancy(), current);
-  for (int step = 0; step < 8; step++)
-    openNeighbour(current, current_g, step, end, around);
-}
-
-// Opens the neighbour, or gives it a cheaper (or equally cheap) route through current.
-void PathFind::openNeighbour(Cell current, double current_g, int step, Cell end, Around &around) {
-  const Cell move = STEPS[step];
-  const Cell next{current.x + move.x, current.y + move.y};
-  if (next.x < 0 || next.x >= end.x || next.y < 0 || next.y >= end.y)
-    return;
-  const int index = indexOf(next);
-  if (graph->isClosed(index) || around.isBlocked(move.x, move.y))
-    return;
-  // A diagonal step may cut a corner, but not squeeze between two blocked cells.
-  if (move.x != 0 && move.y != 0 && around.isBlocked(move.x, 0) && around.isBlocked(0, move.y))
-    return;
-  const double cost = add(current_g, stepCost(move));
-  if (graph->isOpen(index) && cost > graph->costOf(index))
-    return;
-  const double estimate = octile ? octileEstimate(next, goal) : euclideanEstimate(next, goal);
-  graph->open(index, step, add(cost, estimate), cost);
+  NodeGraph &nodes = *graph;
+  Around around(nodes.getOccupancy(), current);
+  for (int step = 0; step < 8; step++) {
+    const Cell move = STEPS[step];
+    const Cell next{current.x + move.x, current.y + move.y};
+    if (next.x < 0 || next.x >= end.x || next.y < 0 || next.y >= end.y)
+      continue;
+    const int index = indexOf(next);
+    if (nodes.isClosed(index) || around.isBlocked(move.x, move.y))
+      continue;
+    // A diagonal step may cut a corner, but not squeeze between two blocked cells.
+    if (move.x != 0 && move.y != 0 && around.isBlocked(move.x, 0) && around.isBlocked(0, move.y))
+      continue;
+    const double cost = add(current_g, stepCost(move));
+    if (nodes.isOpen(index) && cost > nodes.costOf(index))
+      continue;
+    const double estimate = octile ? octileEstimate(next, goal) : euclideanEstimate(next, goal);
+    nodes.open(index, step, add(cost, estimate), cost);
+  }
 }
 
 // Two single-precision values add up exactly in double precision, so narrowing the sum rounds it

@@ -56,7 +56,6 @@ private:
   bool touchesTarget(Cell cell) const;
   void openNeighbours(Cell current, double current_g);
   class Around;
-  void openNeighbour(Cell current, double current_g, int step, Cell end, Around &around);
   double add(double cost, double more) const;
 
   Object *p_obj;

@@ -7,16 +7,15 @@ namespace tq {
 NodeGraph::NodeGraph(int new_columns, int new_rows)
     : columns(new_columns), rows(new_rows),
       nodes(static_cast<std::size_t>(new_columns) * new_rows, 0),
+      closed((static_cast<std::size_t>(new_columns) * new_rows + 63) / 64, 0),
       occupancy(new_columns, new_rows) {}
 
 void NodeGraph::open(int cell, int step, double f, double g) {
-  if (isOpen(cell)) {
+  if (isOpen(cell))
     open_cells.lower(cell, f, g);
-  } else {
+  else
     open_cells.push(cell, f, g);
-    nodes[cell] |= OPEN;
-  }
-  nodes[cell] = static_cast<unsigned char>((nodes[cell] & ~STEP) | step);
+  nodes[cell] = static_cast<unsigned char>((nodes[cell] & ~STEP) | OPEN | step);
 }
 
 OpenHeap::Open NodeGraph::takeBest() {
@@ -27,12 +26,14 @@ OpenHeap::Open NodeGraph::takeBest() {
 
 void NodeGraph::close(int cell) {
   closed_cells.push_back(cell);
-  nodes[cell] |= CLOSED;
+  closed[cell >> 6] |= std::uint64_t{1} << (cell & 63);
 }
 
 void NodeGraph::reset() {
-  for (int cell : closed_cells)
+  for (int cell : closed_cells) {
     nodes[cell] = 0;
+    closed[cell >> 6] = 0;
+  }
   for (int place = 0; place < open_cells.getCount(); place++)
     nodes[open_cells.cellAt(place)] = 0;
   closed_cells.clear();

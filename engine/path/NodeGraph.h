@@ -1,10 +1,11 @@
 #pragma once
 // The working memory of one path search over a world of columns x rows cells: a byte per cell
-// (the step that reached it, and whether it is open or closed), the open cells with their costs,
-// the cells expanded in order, and the occupancy snapshot. The path manager lends node graphs to
-// searches and takes them back when the searches end, so a search allocates nothing once the
-// world has settled, and a graph forgets its last search in time proportional to the cells that
-// search touched, not to the world.
+// (the step that reached it, and whether it is open) and a bit (whether it is closed), the open
+// cells with their costs, the cells expanded in order, and the occupancy snapshot. The path
+// manager lends node graphs to searches and takes them back when the searches end, so a search
+// allocates nothing once the world has settled, and a graph forgets its last search in time
+// proportional to the cells that search touched, not to the world.
+#include <cstdint>
 #include <vector>
 
 #include "path/OccupancySnapshot.h"
@@ -22,7 +23,7 @@ public:
 
   // Cells are numbered row by row: cell (x, y) is y * columns + x.
   bool isOpen(int cell) const { return (nodes[cell] & OPEN) != 0; }
-  bool isClosed(int cell) const { return (nodes[cell] & CLOSED) != 0; }
+  bool isClosed(int cell) const { return (closed[cell >> 6] >> (cell & 63)) & 1u; }
   // The cost of the best known route to an open cell.
   double costOf(int cell) const { return open_cells.costOf(cell); }
   // The step (0 to 7) by which the best known route reached a cell that was opened.
@@ -48,11 +49,13 @@ public:
 private:
   static constexpr unsigned char STEP = 7;
   static constexpr unsigned char OPEN = 8;
-  static constexpr unsigned char CLOSED = 16;
 
   int columns;
   int rows;
   std::vector<unsigned char> nodes;
+  // A bit per cell, apart from the nodes: asked of every neighbour, it is read from far less
+  // memory.
+  std::vector<std::uint64_t> closed;
   OpenHeap open_cells;
   std::vector<int> closed_cells;
   OccupancySnapshot occupancy;

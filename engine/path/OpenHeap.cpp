@@ -20,19 +20,17 @@ void OpenHeap::push(int cell, double f, double g) {
   if ((entries.size() + 1) * 2 > slots.size())
     growSlots();
   const int index = static_cast<int>(entries.size());
-  // Filled in place: an entry built aside and copied in stalls the store.
-  Entry &entry = entries.emplace_back();
-  entry.f = f;
-  entry.order = next_order++;
-  entry.slot = addSlot(cell, index, g);
-  siftUp(index);
+  entries.emplace_back();
+  const int slot = addSlot(cell, index, g);
+  siftUp(index, Entry{f, next_order++, slot});
 }
 
 void OpenHeap::lower(int cell, double f, double g) {
   Slot &slot = slots[findSlot(cell)];
   slot.g = g;
-  entries[slot.place].f = f;
-  siftUp(slot.place);
+  Entry moving = entries[slot.place];
+  moving.f = f;
+  siftUp(slot.place, moving);
 }
 
 OpenHeap::Open OpenHeap::pop() {
@@ -40,10 +38,8 @@ OpenHeap::Open OpenHeap::pop() {
   removeSlot(entries.front().slot);
   const Entry last = entries.back();
   entries.pop_back();
-  if (!entries.empty()) {
-    place(0, last);
-    siftDown(0);
-  }
+  if (!entries.empty())
+    siftDown(0, last);
   return Open{best.cell, best.g};
 }
 
@@ -68,8 +64,9 @@ void OpenHeap::place(int index, const Entry &entry) {
   slots[entry.slot].place = index;
 }
 
-void OpenHeap::siftUp(int index) {
-  const Entry moving = entries[index];
+// The moving entry comes in by value, never read back from where it was just written, which
+// would stall the processor on every sift.
+void OpenHeap::siftUp(int index, Entry moving) {
   while (index > 0) {
     const int parent = (index - 1) / 2;
     if (!ranksBefore(moving, entries[parent]))
@@ -80,8 +77,7 @@ void OpenHeap::siftUp(int index) {
   place(index, moving);
 }
 
-void OpenHeap::siftDown(int index) {
-  const Entry moving = entries[index];
+void OpenHeap::siftDown(int index, Entry moving) {
   const int count = static_cast<int>(entries.size());
   while (true) {
     int child = 2 * index + 1;

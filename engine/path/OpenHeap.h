@@ -54,8 +54,9 @@ private:
 
   static bool ranksBefore(const Entry &a, const Entry &b);
   void place(int index, const Entry &entry);
-  void siftUp(int index);
-  void siftDown(int index);
+  // Puts moving at index, or as far towards the top (or the bottom) as it ranks.
+  void siftUp(int index, Entry moving);
+  void siftDown(int index, Entry moving);
 
   int home(int cell) const;
   int findSlot(int cell) const;

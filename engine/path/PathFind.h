@@ -4,9 +4,10 @@
 // object; borrows its node graph from the path manager for its life. The object that asked for
 // it owns it.
 //
-// What the search costs: a byte per world cell in its node graph, reused from searches that have
-// ended, plus the cells it opens and expands; the world is read once for each block of 16 x 16
-// cells the search comes near (see OccupancySnapshot), and each expansion then reads bits.
+// What the search costs: a byte and a bit per world cell in its node graph, reused from searches
+// that have ended, plus the cells it opens and expands; each block of 16 x 16 cells the search
+// comes near is taken from what earlier searches read of an unchanged world, or else read from
+// the world once (see OccupancySnapshot), and each expansion then reads bits.
 #include <memory>
 #include <vector>
 

@@ -36,6 +36,7 @@
 #include "core/Path.h"
 #include "core/Vector.h"
 #include "path/NodeGraph.h"
+#include "path/OccupancyCache.h"
 #include "path/PathFind.h"
 #include "path/PathManager.h"
 #include "world/Object.h"

@@ -61,4 +61,25 @@ private:
   OccupancySnapshot occupancy;
 };
 
+// A search's steps on its graph are defined here so that its inner loop runs them without calls.
+
+inline void NodeGraph::open(int cell, int step, double f, double g) {
+  if (isOpen(cell))
+    open_cells.lower(cell, f, g);
+  else
+    open_cells.push(cell, f, g);
+  nodes[cell] = static_cast<unsigned char>((nodes[cell] & ~STEP) | OPEN | step);
+}
+
+inline OpenHeap::Open NodeGraph::takeBest() {
+  const OpenHeap::Open best = open_cells.pop();
+  nodes[best.cell] &= static_cast<unsigned char>(~OPEN);
+  return best;
+}
+
+inline void NodeGraph::close(int cell) {
+  closed_cells.push_back(cell);
+  closed[cell >> 6] |= std::uint64_t{1} << (cell & 63);
+}
+
 } // namespace tq

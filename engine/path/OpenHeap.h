@@ -5,6 +5,7 @@
 // asking about an open cell costs O(1), while the memory held grows with the open cells alone,
 // not with the world. Each open cell carries its cost g, which the search needs only while the
 // cell is open. Costs are doubles, which hold a search's single-precision costs exactly.
+#include <algorithm>
 #include <vector>
 
 namespace tq {
@@ -51,6 +52,9 @@ private:
     int place;
     double g;
   };
+
+  // Children per entry: a shallower heap costs fewer moves per opening and taking.
+  static constexpr int ARITY = 4;
 
   static bool ranksBefore(const Entry &a, const Entry &b);
   void place(int index, const Entry &entry);
@@ -125,7 +129,7 @@ inline void OpenHeap::place(int index, const Entry &entry) {
 // would stall the processor on every sift.
 inline void OpenHeap::siftUp(int index, Entry moving) {
   while (index > 0) {
-    const int parent = (index - 1) / 2;
+    const int parent = (index - 1) / ARITY;
     if (!ranksBefore(moving, entries[parent]))
       break;
     place(index, entries[parent]);
@@ -137,11 +141,14 @@ inline void OpenHeap::siftUp(int index, Entry moving) {
 inline void OpenHeap::siftDown(int index, Entry moving) {
   const int count = static_cast<int>(entries.size());
   while (true) {
-    int child = 2 * index + 1;
-    if (child >= count)
+    const int first = ARITY * index + 1;
+    if (first >= count)
       break;
-    if (child + 1 < count && ranksBefore(entries[child + 1], entries[child]))
-      child++;
+    const int end = std::min(first + ARITY, count);
+    int child = first;
+    for (int other = first + 1; other < end; other++)
+      if (ranksBefore(entries[other], entries[child]))
+        child = other;
     if (!ranksBefore(entries[child], moving))
       break;
     place(index, entries[child]);

@@ -298,14 +298,17 @@ path_test::Layout layoutOf(const benchmark::State &state) {
                              : path_test::makeRooms(width, height, 1);
 }
 
-// The layout built into a started world, with a spectral searcher on its first cell.
+// The layout built into a started world, with a searcher on its first cell: spectral unless
+// asked otherwise.
 class LayoutWorld {
 public:
-  explicit LayoutWorld(const path_test::Layout &new_layout) : layout(new_layout) {
+  explicit LayoutWorld(const path_test::Layout &new_layout,
+                       tq::Solidness solidness = tq::SPECTRAL)
+      : layout(new_layout) {
     world().startUp();
     path_test::buildLayout(layout);
     p_searcher = new tq::Object;
-    p_searcher->setSolidness(tq::SPECTRAL);
+    p_searcher->setSolidness(solidness);
     p_searcher->setPosition(positionOf(layout.from));
   }
   ~LayoutWorld() { world().shutDown(); }
@@ -323,7 +326,7 @@ int expansionsOf(const tq::PathFind &search) {
 }
 
 // What happens to the world before each search.
-enum class Before { NOTHING, SHARED_ANSWERS_FORGOTTEN, HARD_OBJECT_MOVED };
+enum class Before { NOTHING, SHARED_ANSWERS_FORGOTTEN, HARD_OBJECT_MOVED, NOTHING_HARD_SEARCHER };
 
 // A hard object in the middle of the layout, moved to the next cell and back by turns, as a
 // monster walks. It walks within a wall, so that every search finds the same way, and yet each
@@ -350,7 +353,8 @@ private:
 
 template <typename Search> void searchLayout(benchmark::State &state, Before before) {
   const path_test::Layout layout = layoutOf(state);
-  LayoutWorld room(layout);
+  LayoutWorld room(layout,
+                   before == Before::NOTHING_HARD_SEARCHER ? tq::HARD : tq::SPECTRAL);
   std::unique_ptr<Mover> p_mover;
   if (before == Before::HARD_OBJECT_MOVED)
     p_mover = std::make_unique<Mover>(layout);
@@ -384,6 +388,12 @@ void snapshotSearchAfterMove(benchmark::State &state) {
   searchLayout<tq::PathFind>(state, Before::HARD_OBJECT_MOVED);
 }
 
+// A searcher left HARD, as objects are made: its own neighbourhood differs from what searchers
+// of its box share.
+void snapshotSearchHardSearcher(benchmark::State &state) {
+  searchLayout<tq::PathFind>(state, Before::NOTHING_HARD_SEARCHER);
+}
+
 void gridFloor(benchmark::State &state) {
   const path_test::Layout layout = layoutOf(state);
   int expansions = 0;
@@ -405,6 +415,7 @@ BENCHMARK(perCellSearch)->Apply(layouts);
 BENCHMARK(snapshotSearch)->Apply(layouts);
 BENCHMARK(snapshotSearchFirst)->Apply(layouts);
 BENCHMARK(snapshotSearchAfterMove)->Apply(layouts);
+BENCHMARK(snapshotSearchHardSearcher)->Apply(layouts);
 BENCHMARK(gridFloor)->Apply(layouts);
 
 // An object that asks for a path and counts the path events it receives.

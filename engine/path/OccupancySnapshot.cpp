@@ -43,7 +43,7 @@ void OccupancySnapshot::startFor(const Object *p_new_searcher, Cell new_goal) {
   p_searcher = p_new_searcher;
   goal = new_goal;
   p_cache = &PathManager::getInstance().getOccupancyCache();
-  own_blocks_found = false;
+  own_cells_found = false;
 }
 
 void OccupancySnapshot::clear() {
@@ -54,53 +54,72 @@ void OccupancySnapshot::clear() {
 
 void OccupancySnapshot::readBlock(int block) {
   const Box searcher_box = p_searcher->getBox();
-  if (!own_blocks_found || !(searcher_box == own_blocks_box) ||
-      p_cache->getChangeCount() != own_blocks_changes)
-    findOwnBlocks(searcher_box);
-  if (isOwnBlock(block)) {
-    const Cell first{(block % block_columns) << BLOCK_SHIFT, (block / block_columns)
-                                                                 << BLOCK_SHIFT};
-    const Cell last{std::min(first.x + BLOCK_SIDE, columns) - 1,
-                    std::min(first.y + BLOCK_SIDE, rows) - 1};
-    const Vector goal_position = positionOf(goal);
-    blocks[block] = readOccupancyBlock(searcher_box, p_searcher, &goal_position, first, last);
-  } else {
-    blocks[block] = p_cache->occupancyFor(searcher_box, columns, rows).getBlock(block);
+  if (!own_cells_found || !(searcher_box == own_cells_box) ||
+      p_cache->getChangeCount() != own_cells_changes)
+    findOwnCells(searcher_box);
+  const Cell first{(block % block_columns) << BLOCK_SHIFT, (block / block_columns)
+                                                               << BLOCK_SHIFT};
+  const CellRange cells{first, Cell{std::min(first.x + BLOCK_SIDE, columns) - 1,
+                                    std::min(first.y + BLOCK_SIDE, rows) - 1}};
+  OccupancyBlock &answers = blocks[block];
+  // A block wholly the search's own is read without the shared answers, which a box without
+  // finite edges never has.
+  const bool own_block = std::any_of(own_cells.begin(), own_cells.end(),
+                                     [&cells](const CellRange &own) { return own.covers(cells); });
+  answers = own_block ? OccupancyBlock{}
+                      : p_cache->occupancyFor(searcher_box, columns, rows).getBlock(block);
+  for (const CellRange &own : own_cells) {
+    const CellRange here = own_block ? cells : own.meet(cells);
+    if (!here.isEmpty())
+      readOwnCells(searcher_box, here, first, answers);
+    if (own_block)
+      break;
   }
   read[block] = 1;
   blocks_read.push_back(block);
 }
 
-// Where the searcher's own answers may differ from those shared by its box: near the searcher
-// when it is HARD, near every HARD object that holds the goal, and everywhere for a box that the
-// shared answers cannot be kept for.
-void OccupancySnapshot::findOwnBlocks(Box searcher_box) {
-  own_blocks.clear();
+// Replaces the answers for the cells of own, all in the block starting at block_first, with the
+// search's own.
+void OccupancySnapshot::readOwnCells(Box searcher_box, CellRange own, Cell block_first,
+                                     OccupancyBlock &answers) {
+  const Vector goal_position = positionOf(goal);
+  const OccupancyBlock read_own =
+      readOccupancyBlock(searcher_box, p_searcher, &goal_position, own.first, own.last);
+  const int shift = own.first.x - block_first.x;
+  const unsigned int width = static_cast<unsigned int>(own.last.x - own.first.x + 1);
+  const unsigned int mask = ((1u << width) - 1) << shift;
+  for (int y = own.first.y; y <= own.last.y; y++) {
+    std::uint16_t &row = answers.rows[y - block_first.y];
+    row = static_cast<std::uint16_t>((row & ~mask) |
+                                     (static_cast<unsigned int>(read_own.rows[y - own.first.y])
+                                      << shift));
+  }
+}
+
+// Where the searcher's own answers may differ from those shared by its box: around the searcher
+// when it is HARD, around every HARD object that holds the goal, and everywhere for a box that
+// the shared answers cannot be kept for.
+void OccupancySnapshot::findOwnCells(Box searcher_box) {
+  own_cells.clear();
+  const CellRange everywhere{Cell{0, 0}, Cell{columns - 1, rows - 1}};
   if (!hasFiniteEdges(searcher_box)) {
-    own_blocks.push_back(BlockRange{0, 0, block_columns - 1, block_rows - 1});
+    own_cells.push_back(everywhere);
   } else {
     if (p_searcher->getSolidness() == HARD)
-      own_blocks.push_back(
-          blocksNear(searcher_box, getWorldBox(p_searcher), block_columns, block_rows));
+      own_cells.push_back(cellsNear(searcher_box, getWorldBox(p_searcher), columns, rows));
     const Vector goal_position = positionOf(goal);
     const ObjectList on_goal =
         WorldManager::getInstance().getSceneGraph().hardObjectsIn(Box(goal_position, 0, 0));
     for (ObjectListIterator it(&on_goal); !it.isDone(); it.next()) {
       const Box holder = getWorldBox(it.currentObject());
       if (boxContainsPosition(holder, goal_position))
-        own_blocks.push_back(blocksNear(searcher_box, holder, block_columns, block_rows));
+        own_cells.push_back(cellsNear(searcher_box, holder, columns, rows));
     }
   }
-  own_blocks_found = true;
-  own_blocks_box = searcher_box;
-  own_blocks_changes = p_cache->getChangeCount();
-}
-
-bool OccupancySnapshot::isOwnBlock(int block) const {
-  const int x = block % block_columns;
-  const int y = block / block_columns;
-  return std::any_of(own_blocks.begin(), own_blocks.end(),
-                     [x, y](const BlockRange &range) { return range.contains(x, y); });
+  own_cells_found = true;
+  own_cells_box = searcher_box;
+  own_cells_changes = p_cache->getChangeCount();
 }
 
 } // namespace tq

@@ -3,13 +3,14 @@
 // 16 x 16 cells at a time, the first time the search asks about any cell of the block, and kept
 // for the rest of the search.
 //
-// Most blocks come from the answers shared by every searcher of the same box (see
-// SharedOccupancy), which the world is asked for once until a hard object changes near them.
-// Only where the search's own answers differ from those is the block read for this search alone,
-// with one scene-graph query: near the searcher itself when it is HARD (it never blocks its own
-// way) and near a HARD object whose world box contains the goal (it never blocks, so that a
-// search may end on it). Each cell takes its answer from the first hard object that the searcher
-// standing there would touch, exactly as a collision query at the cell would give it.
+// Blocks come from the answers shared by every searcher of the same box (see SharedOccupancy),
+// which the world is asked for once until a hard object changes near them. Only the cells where
+// the search's own answers may differ from those are read for this search alone, with one small
+// scene-graph query for each block they lie in: around the searcher itself when it is HARD (it
+// never blocks its own way) and around a HARD object whose world box contains the goal (it never
+// blocks, so that a search may end on it). Each cell takes its answer from the first hard object
+// that the searcher standing there would touch, exactly as a collision query at the cell would
+// give it.
 //
 // A search has always kept each cell's answer for the rest of its life, taken the first time it
 // looked at the cell, a moment no caller chooses or sees. Taking the answer when the search first
@@ -68,8 +69,8 @@ public:
 
 private:
   void readBlock(int block);
-  void findOwnBlocks(Box searcher_box);
-  bool isOwnBlock(int block) const;
+  void readOwnCells(Box searcher_box, CellRange own, Cell block_first, OccupancyBlock &answers);
+  void findOwnCells(Box searcher_box);
 
   int columns;
   int rows;
@@ -82,12 +83,12 @@ private:
   const Object *p_searcher = nullptr;
   Cell goal = {0, 0};
   OccupancyCache *p_cache = nullptr;
-  // The blocks read for this search alone, found for the searcher's box as it was and the hard
-  // objects as they stood after the cache's change count reached own_blocks_changes.
-  std::vector<BlockRange> own_blocks;
-  bool own_blocks_found = false;
-  Box own_blocks_box;
-  unsigned long long own_blocks_changes = 0;
+  // The cells read for this search alone, found for the searcher's box as it was and the hard
+  // objects as they stood after the cache's change count reached own_cells_changes.
+  std::vector<CellRange> own_cells;
+  bool own_cells_found = false;
+  Box own_cells_box;
+  unsigned long long own_cells_changes = 0;
 };
 
 } // namespace tq

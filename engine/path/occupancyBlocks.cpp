@@ -83,6 +83,15 @@ bool blocksAlong(Places places, int count, int &first, int &last) {
   return true;
 }
 
+// The cells, of count along the axis, at the places; false when they are not finite.
+bool cellsAlong(Places places, int count, int &first, int &last) {
+  if (!std::isfinite(places.lowest) || !std::isfinite(places.highest))
+    return false;
+  first = static_cast<int>(std::clamp(places.lowest, 0.0, static_cast<double>(count)));
+  last = static_cast<int>(std::clamp(places.highest, -1.0, static_cast<double>(count - 1)));
+  return true;
+}
+
 } // namespace
 
 // The hard objects come in the order a collision query meets them, so the first one that touches
@@ -129,6 +138,20 @@ BlockRange blocksNear(Box searcher_box, Box world_box, int block_columns, int bl
       blocksAlong(placesNear(corner.getY(), searcher_box.getVertical(),
                              world_box.getCorner().getY(), world_box.getVertical()),
                   block_rows, near.first_y, near.last_y))
+    range = near;
+  return range;
+}
+
+CellRange cellsNear(Box searcher_box, Box world_box, int columns, int rows) {
+  const Vector corner = searcher_box.getCorner();
+  CellRange range{Cell{0, 0}, Cell{columns - 1, rows - 1}};
+  CellRange near = range;
+  if (cellsAlong(placesNear(corner.getX(), searcher_box.getHorizontal(),
+                            world_box.getCorner().getX(), world_box.getHorizontal()),
+                 columns, near.first.x, near.last.x) &&
+      cellsAlong(placesNear(corner.getY(), searcher_box.getVertical(),
+                            world_box.getCorner().getY(), world_box.getVertical()),
+                 rows, near.first.y, near.last.y))
     range = near;
   return range;
 }

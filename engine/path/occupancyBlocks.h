@@ -2,6 +2,7 @@
 // Which cells of a block of 16 x 16 are blocked for a searcher, read from the world's hard
 // objects with one scene-graph query, and which blocks a hard object can make a difference to.
 // Shared by the answers one search keeps for itself and those kept for every searcher of a box.
+#include <algorithm>
 #include <cstdint>
 
 #include "core/Box.h"
@@ -33,6 +34,22 @@ struct BlockRange {
   }
 };
 
+// The cells from first to last, both included; empty when first lies beyond last on an axis.
+struct CellRange {
+  Cell first;
+  Cell last;
+
+  bool isEmpty() const { return first.x > last.x || first.y > last.y; }
+  CellRange meet(const CellRange &other) const {
+    return CellRange{Cell{std::max(first.x, other.first.x), std::max(first.y, other.first.y)},
+                     Cell{std::min(last.x, other.last.x), std::min(last.y, other.last.y)}};
+  }
+  bool covers(const CellRange &other) const {
+    return first.x <= other.first.x && first.y <= other.first.y && last.x >= other.last.x &&
+           last.y >= other.last.y;
+  }
+};
+
 // The cells from first to last (at most a block's side apart on each axis) at which a searcher
 // of searcher_box, its box placed at the cell, touches a HARD object: the first such object met
 // in the order of a collision query decides. p_skipped (or null) is passed over; with p_goal,
@@ -45,5 +62,10 @@ OccupancyBlock readOccupancyBlock(Box searcher_box, const Object *p_skipped, con
 // of searcher_box would touch world_box, with a cell to spare on each side; the whole grid when
 // either box lacks finite edges.
 BlockRange blocksNear(Box searcher_box, Box world_box, int block_columns, int block_rows);
+
+// Every cell of a world of columns x rows at which a searcher of searcher_box would touch
+// world_box, with a cell to spare on each side; the whole world when either box lacks finite
+// edges.
+CellRange cellsNear(Box searcher_box, Box world_box, int columns, int rows);
 
 } // namespace tq

@@ -6,7 +6,7 @@ namespace tq {
 
 namespace {
 
-// Searchers of a game come in a few sizes; a set for a 200 x 100 world takes 3 KB.
+// Searchers of a game come in a few sizes; a set for a 200 x 100 world takes 4.5 KB.
 const std::size_t MOST_KEPT = 8;
 
 } // namespace

@@ -57,44 +57,23 @@ void OccupancySnapshot::readBlock(int block) {
   if (!own_cells_found || !(searcher_box == own_cells_box) ||
       p_cache->getChangeCount() != own_cells_changes)
     findOwnCells(searcher_box);
-  const Cell first{(block % block_columns) << BLOCK_SHIFT, (block / block_columns)
-                                                               << BLOCK_SHIFT};
-  const CellRange cells{first, Cell{std::min(first.x + BLOCK_SIDE, columns) - 1,
-                                    std::min(first.y + BLOCK_SIDE, rows) - 1}};
+  const CellRange cells = cellsOfBlock(block, columns, rows);
   OccupancyBlock &answers = blocks[block];
+  const Vector goal_position = positionOf(goal);
   // A block wholly the search's own is read without the shared answers, which a box without
   // finite edges never has.
-  const bool own_block = std::any_of(own_cells.begin(), own_cells.end(),
-                                     [&cells](const CellRange &own) { return own.covers(cells); });
-  answers = own_block ? OccupancyBlock{}
-                      : p_cache->occupancyFor(searcher_box, columns, rows).getBlock(block);
-  for (const CellRange &own : own_cells) {
-    const CellRange here = own_block ? cells : own.meet(cells);
-    if (!here.isEmpty())
-      readOwnCells(searcher_box, here, first, answers);
-    if (own_block)
-      break;
+  if (std::any_of(own_cells.begin(), own_cells.end(),
+                  [&cells](const CellRange &own) { return own.covers(cells); })) {
+    rereadOccupancyCells(answers, cells.first, cells, searcher_box, p_searcher, &goal_position);
+  } else {
+    answers = p_cache->occupancyFor(searcher_box, columns, rows).getBlock(block);
+    for (const CellRange &own : own_cells)
+      if (!own.meet(cells).isEmpty())
+        rereadOccupancyCells(answers, cells.first, own.meet(cells), searcher_box, p_searcher,
+                             &goal_position);
   }
   read[block] = 1;
   blocks_read.push_back(block);
-}
-
-// Replaces the answers for the cells of own, all in the block starting at block_first, with the
-// search's own.
-void OccupancySnapshot::readOwnCells(Box searcher_box, CellRange own, Cell block_first,
-                                     OccupancyBlock &answers) {
-  const Vector goal_position = positionOf(goal);
-  const OccupancyBlock read_own =
-      readOccupancyBlock(searcher_box, p_searcher, &goal_position, own.first, own.last);
-  const int shift = own.first.x - block_first.x;
-  const unsigned int width = static_cast<unsigned int>(own.last.x - own.first.x + 1);
-  const unsigned int mask = ((1u << width) - 1) << shift;
-  for (int y = own.first.y; y <= own.last.y; y++) {
-    std::uint16_t &row = answers.rows[y - block_first.y];
-    row = static_cast<std::uint16_t>((row & ~mask) |
-                                     (static_cast<unsigned int>(read_own.rows[y - own.first.y])
-                                      << shift));
-  }
 }
 
 // Where the searcher's own answers may differ from those shared by its box: around the searcher

@@ -69,7 +69,6 @@ public:
 
 private:
   void readBlock(int block);
-  void readOwnCells(Box searcher_box, CellRange own, Cell block_first, OccupancyBlock &answers);
   void findOwnCells(Box searcher_box);
 
   int columns;

@@ -70,19 +70,6 @@ Box areaAround(Box searcher_box, Cell first, Cell last) {
   return Box(Vector(left, top), right - left, bottom - top);
 }
 
-// The blocks, of count along the axis, holding the places; false when they are not finite.
-bool blocksAlong(Places places, int count, int &first, int &last) {
-  if (!std::isfinite(places.lowest) || !std::isfinite(places.highest))
-    return false;
-  const double cells = static_cast<double>(count) * BLOCK_SIDE;
-  first = std::max(
-      0, static_cast<int>(std::floor(std::clamp(places.lowest, -1.0, cells) / BLOCK_SIDE)));
-  last =
-      std::min(count - 1,
-               static_cast<int>(std::floor(std::clamp(places.highest, -1.0, cells) / BLOCK_SIDE)));
-  return true;
-}
-
 // The cells, of count along the axis, at the places; false when they are not finite.
 bool cellsAlong(Places places, int count, int &first, int &last) {
   if (!std::isfinite(places.lowest) || !std::isfinite(places.highest))
@@ -128,18 +115,26 @@ OccupancyBlock readOccupancyBlock(Box searcher_box, const Object *p_skipped, con
   return blocked;
 }
 
-BlockRange blocksNear(Box searcher_box, Box world_box, int block_columns, int block_rows) {
-  const Vector corner = searcher_box.getCorner();
-  BlockRange range{0, 0, block_columns - 1, block_rows - 1};
-  BlockRange near = range;
-  if (blocksAlong(placesNear(corner.getX(), searcher_box.getHorizontal(),
-                             world_box.getCorner().getX(), world_box.getHorizontal()),
-                  block_columns, near.first_x, near.last_x) &&
-      blocksAlong(placesNear(corner.getY(), searcher_box.getVertical(),
-                             world_box.getCorner().getY(), world_box.getVertical()),
-                  block_rows, near.first_y, near.last_y))
-    range = near;
-  return range;
+void rereadOccupancyCells(OccupancyBlock &block, Cell block_first, CellRange cells,
+                          Box searcher_box, const Object *p_skipped, const Vector *p_goal) {
+  const OccupancyBlock read =
+      readOccupancyBlock(searcher_box, p_skipped, p_goal, cells.first, cells.last);
+  const int shift = cells.first.x - block_first.x;
+  const unsigned int width = static_cast<unsigned int>(cells.last.x - cells.first.x + 1);
+  const unsigned int mask = ((1u << width) - 1) << shift;
+  for (int y = cells.first.y; y <= cells.last.y; y++) {
+    std::uint16_t &row = block.rows[y - block_first.y];
+    row = static_cast<std::uint16_t>(
+        (row & ~mask) | (static_cast<unsigned int>(read.rows[y - cells.first.y]) << shift));
+  }
+}
+
+CellRange cellsOfBlock(int block, int columns, int rows) {
+  const int block_columns = (columns + BLOCK_SIDE - 1) >> BLOCK_SHIFT;
+  const Cell first{(block % block_columns) << BLOCK_SHIFT, (block / block_columns)
+                                                               << BLOCK_SHIFT};
+  return CellRange{first, Cell{std::min(first.x + BLOCK_SIDE, columns) - 1,
+                               std::min(first.y + BLOCK_SIDE, rows) - 1}};
 }
 
 CellRange cellsNear(Box searcher_box, Box world_box, int columns, int rows) {

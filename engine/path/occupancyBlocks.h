@@ -1,6 +1,6 @@
 #pragma once
 // Which cells of a block of 16 x 16 are blocked for a searcher, read from the world's hard
-// objects with one scene-graph query, and which blocks a hard object can make a difference to.
+// objects with one scene-graph query, and which cells a hard object can make a difference to.
 // Shared by the answers one search keeps for itself and those kept for every searcher of a box.
 #include <algorithm>
 #include <cstdint>
@@ -21,19 +21,6 @@ struct OccupancyBlock {
   std::uint16_t rows[BLOCK_SIDE];
 };
 
-// The blocks from (first_x, first_y) to (last_x, last_y), both included; empty when a first
-// lies beyond its last.
-struct BlockRange {
-  int first_x;
-  int first_y;
-  int last_x;
-  int last_y;
-
-  bool contains(int block_x, int block_y) const {
-    return block_x >= first_x && block_x <= last_x && block_y >= first_y && block_y <= last_y;
-  }
-};
-
 // The cells from first to last, both included; empty when first lies beyond last on an axis.
 struct CellRange {
   Cell first;
@@ -43,6 +30,15 @@ struct CellRange {
   CellRange meet(const CellRange &other) const {
     return CellRange{Cell{std::max(first.x, other.first.x), std::max(first.y, other.first.y)},
                      Cell{std::min(last.x, other.last.x), std::min(last.y, other.last.y)}};
+  }
+  // The smallest range holding both.
+  CellRange join(const CellRange &other) const {
+    if (isEmpty())
+      return other;
+    if (other.isEmpty())
+      return *this;
+    return CellRange{Cell{std::min(first.x, other.first.x), std::min(first.y, other.first.y)},
+                     Cell{std::max(last.x, other.last.x), std::max(last.y, other.last.y)}};
   }
   bool covers(const CellRange &other) const {
     return first.x <= other.first.x && first.y <= other.first.y && last.x >= other.last.x &&
@@ -58,10 +54,16 @@ struct CellRange {
 OccupancyBlock readOccupancyBlock(Box searcher_box, const Object *p_skipped, const Vector *p_goal,
                                   Cell first, Cell last);
 
-// Every block of a grid of block_columns x block_rows blocks holding a cell at which a searcher
-// of searcher_box would touch world_box, with a cell to spare on each side; the whole grid when
-// either box lacks finite edges.
-BlockRange blocksNear(Box searcher_box, Box world_box, int block_columns, int block_rows);
+const CellRange NO_CELLS{Cell{0, 0}, Cell{-1, -1}};
+
+// The cells of a block of a world of columns x rows, numbered row by row.
+CellRange cellsOfBlock(int block, int columns, int rows);
+
+// Reads again, as readOccupancyBlock does, the answers of the cells (all in the block whose
+// top-left cell is block_first), leaving the block's other answers as they are. Throws
+// std::bad_alloc when memory runs out.
+void rereadOccupancyCells(OccupancyBlock &block, Cell block_first, CellRange cells,
+                          Box searcher_box, const Object *p_skipped, const Vector *p_goal);
 
 // Every cell of a world of columns x rows at which a searcher of searcher_box would touch
 // world_box, with a cell to spare on each side; the whole world when either box lacks finite

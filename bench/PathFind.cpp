@@ -394,6 +394,30 @@ void snapshotSearchHardSearcher(benchmark::State &state) {
   searchLayout<tq::PathFind>(state, Before::NOTHING_HARD_SEARCHER);
 }
 
+// A HARD searcher's search for the cell 30 steps along its way through the layout: short
+// searches show what a search costs besides its expansions (made, the blocks it reads, its path,
+// its node graph given back).
+void shortSearch(benchmark::State &state) {
+  const path_test::Layout layout = layoutOf(state);
+  LayoutWorld room(layout, tq::HARD);
+  tq::PathFind whole_way(room.p_searcher, positionOf(layout.to));
+  runToEnd(whole_way);
+  tq::Path way = whole_way.makePath();
+  tq::Vector goal = way.getCurrentNode();
+  for (int step = 0; step < 30 && !way.isDone(); step++, way.next())
+    goal = way.getCurrentNode();
+  for (auto _ : state) {
+    tq::PathFind search(room.p_searcher, goal);
+    if (runToEnd(search) != 2) {
+      state.SkipWithError("no path along the way");
+      break;
+    }
+  }
+  tq::PathFind search(room.p_searcher, goal);
+  runToEnd(search);
+  state.counters["expansions"] = expansionsOf(search);
+}
+
 void gridFloor(benchmark::State &state) {
   const path_test::Layout layout = layoutOf(state);
   int expansions = 0;
@@ -416,6 +440,7 @@ BENCHMARK(snapshotSearch)->Apply(layouts);
 BENCHMARK(snapshotSearchFirst)->Apply(layouts);
 BENCHMARK(snapshotSearchAfterMove)->Apply(layouts);
 BENCHMARK(snapshotSearchHardSearcher)->Apply(layouts);
+BENCHMARK(shortSearch)->Apply(layouts);
 BENCHMARK(gridFloor)->Apply(layouts);
 
 // An object that asks for a path and counts the path events it receives.

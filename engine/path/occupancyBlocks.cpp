@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/ObjectList.h"
 #include "core/ObjectListIterator.h"
@@ -53,6 +54,46 @@ std::uint16_t touchedPlaces(float offset, float extent, float b, float b_extent,
   return places;
 }
 
+// touchedPlaces along one axis for one searcher range, with the answers for the obstacle ranges
+// asked about kept in a small table: the walls near a block stand on a few rows and columns, so
+// most ranges come again. An answer depends on the range's bits alone, so it is the same answer.
+class AxisPlaces {
+public:
+  AxisPlaces(float new_offset, float new_extent, int new_first, int new_last)
+      : offset(new_offset), extent(new_extent), first(new_first), last(new_last) {}
+
+  std::uint16_t touched(float b, float b_extent) {
+    const std::uint32_t b_bits = bitsOf(b);
+    const std::uint32_t extent_bits = bitsOf(b_extent);
+    Kept &kept = kept_answers[((b_bits ^ extent_bits * 0x9E3779B9u) * 0x9E3779B9u) >> 27];
+    if (!kept.used || kept.b_bits != b_bits || kept.extent_bits != extent_bits) {
+      const std::uint16_t places = touchedPlaces(offset, extent, b, b_extent, first, last);
+      kept = Kept{b_bits, extent_bits, places, true};
+    }
+    return kept.places;
+  }
+
+private:
+  struct Kept {
+    std::uint32_t b_bits;
+    std::uint32_t extent_bits;
+    std::uint16_t places;
+    bool used;
+  };
+
+  static std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+  }
+
+  float offset;
+  float extent;
+  int first;
+  int last;
+  Kept kept_answers[32] = {};
+};
+
 // Every box the searcher takes on the cells from first to last lies in this area; a cell to
 // spare on each side makes up for rounding.
 Box areaAround(Box searcher_box, Cell first, Cell last) {
@@ -89,19 +130,20 @@ OccupancyBlock readOccupancyBlock(Box searcher_box, const Object *p_skipped, con
   OccupancyBlock blocked{};
   const ObjectList hard = WorldManager::getInstance().getSceneGraph().hardObjectsIn(
       areaAround(searcher_box, first, last));
+  AxisPlaces columns(searcher_box.getCorner().getX(), searcher_box.getHorizontal(), first.x,
+                     last.x);
+  AxisPlaces rows(searcher_box.getCorner().getY(), searcher_box.getVertical(), first.y, last.y);
   for (ObjectListIterator it(&hard); !it.isDone(); it.next()) {
     const Object *p_other = it.currentObject();
     if (p_other == p_skipped)
       continue;
     const Box obstacle = getWorldBox(p_other);
     const std::uint16_t touched_columns =
-        touchedPlaces(searcher_box.getCorner().getX(), searcher_box.getHorizontal(),
-                      obstacle.getCorner().getX(), obstacle.getHorizontal(), first.x, last.x);
+        columns.touched(obstacle.getCorner().getX(), obstacle.getHorizontal());
     if (touched_columns == 0)
       continue;
     const std::uint16_t touched_rows =
-        touchedPlaces(searcher_box.getCorner().getY(), searcher_box.getVertical(),
-                      obstacle.getCorner().getY(), obstacle.getVertical(), first.y, last.y);
+        rows.touched(obstacle.getCorner().getY(), obstacle.getVertical());
     const bool blocks = !p_goal || !boxContainsPosition(obstacle, *p_goal);
     for (int y = 0; y <= last.y - first.y; y++) {
       if (!((touched_rows >> y) & 1u))

@@ -67,10 +67,11 @@ void OccupancySnapshot::readBlock(int block) {
     rereadOccupancyCells(answers, cells.first, cells, searcher_box, p_searcher, &goal_position);
   } else {
     answers = p_cache->occupancyFor(searcher_box, columns, rows).getBlock(block);
-    for (const CellRange &own : own_cells)
-      if (!own.meet(cells).isEmpty())
-        rereadOccupancyCells(answers, cells.first, own.meet(cells), searcher_box, p_searcher,
-                             &goal_position);
+    for (const CellRange &own : own_cells) {
+      const CellRange here = own.meet(cells);
+      if (!here.isEmpty())
+        rereadOccupancyCells(answers, cells.first, here, searcher_box, p_searcher, &goal_position);
+    }
   }
   read[block] = 1;
   blocks_read.push_back(block);
